@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "capture/capture.h"
@@ -104,16 +105,25 @@ BENCHMARK(BM_ShmGetImage)->SCREEN_SIZES;
 BENCHMARK(BM_DisplayRead)->SCREEN_SIZES;
 BENCHMARK(BM_GrabWindowArea)->SCREEN_SIZES;
 
-// Console output plus the time of each run, for the ratios at the end.
+// Console output plus the real time of each benchmark (the median when
+// repeated), for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians.contains(name)) {
+                times[name] = run.GetAdjustedRealTime();
+            }
+        }
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 }  // namespace

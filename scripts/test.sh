@@ -7,4 +7,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-scripts/with_x.sh ctest --preset release "$@"
+# Tests that read or drive the one X server run one at a time, after the rest.
+scripts/with_x.sh bash -c 'ctest --preset release -E "X11|E2E" "$@" && ctest --preset release -R "X11|E2E" -j1 "$@"' ctest "$@"

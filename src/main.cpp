@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/form3.h"
+#include "board/pictures.h"
 
 int main(int argc, char** argv) {
     // One Qt pixel is one device pixel; twips per pixel come from the logical DPI.
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     }
     if (onX) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    board::StartDecodingBuiltIns();
     app.setApplicationName("board");
     Form3 board;
     board.Show();

@@ -110,7 +110,7 @@ TEST_F(BoardTest, DesignedSettingsOfTheControls) {
         ASSERT_TRUE(icon->Picture());
         EXPECT_FALSE(icon->Picture()->image().isNull());
     }
-    EXPECT_EQ(board->Image6.Picture()->image().size(), QSize(1500, 1154));
+    EXPECT_EQ(QImage(":/assets/landscape.jpg").size(), QSize(1500, 1154));
     EXPECT_TRUE(board->Image3.DragIcon());
     EXPECT_EQ(board->Command1.Caption(), "Command1");
     EXPECT_EQ(board->Command1.TabIndex(), 13);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -113,6 +114,8 @@ struct ModeCase {
     DisplayMode mode;
     bool palettePath;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptureCallsTest : public CaptureTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -379,6 +382,22 @@ TEST_F(CaptureTest, DeviceCapsAndSystemPalettePerMode) {
     EXPECT_EQ(GetDeviceCaps(0xBAD, BITSPIXEL), 0);
 }
 
+TEST_F(CaptureTest, WithoutXTheDefaultDisplayIsABlankScreen) {
+    if (X11Connection()) GTEST_SKIP() << "an X connection: the default display is the X screen";
+    guard_.emplace(nullptr);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const HDC dc = GetDC(0);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), screen.width());
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), screen.height());
+    EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0);
+    EXPECT_EQ(ReleaseDC(0, dc), 1);
+    const IPictureDisp picture = capture::GrabWindowArea(desktop_, 0, 10, 10, 4, 4);
+    ASSERT_TRUE(picture);
+    QImage black(4, 4, QImage::Format_RGB32);
+    black.fill(Black);
+    EXPECT_TRUE(samePixels(picture->image(), black));
+}
+
 // ---- the X11 screen ----------------------------------------------------------
 
 // A top-level window showing a fixed image.
@@ -410,7 +429,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
 class CaptureX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!X11Connection()) GTEST_SKIP() << "no X connection (run under Xvfb with QT_QPA_PLATFORM=xcb)";
+        if (!X11Connection()) GTEST_SKIP() << "no X connection (run under Xvfb, DISPLAY set)";
         guard_.emplace(nullptr);  // the default display: the X screen
         widget_.emplace(image_);
         widget_->move(40, 30);

@@ -14,7 +14,7 @@ Form3::Form3() {
 void Form3::design() {
     setCaption(QString::fromUtf8("برنامج فورتاني  للشروحات"));
     setPicture(board::MakeBackground());
-    setIcon(board::LoadBuiltIn(board::BuiltIn::PushPin));
+    setIcon(builtIns_.get(board::BuiltIn::PushPin));
     setClientSize(17145, 8595);
 
     Command1.Move(18240, 120);
@@ -37,13 +37,13 @@ void Form3::design() {
     Image4.Move(0, 0);
     Image4.setWidth(720);
     Image4.setHeight(696);
-    Image4.setPicture(board::LoadBuiltIn(board::BuiltIn::Eraser));
+    Image4.setPicture(builtIns_.get(board::BuiltIn::Eraser));
     Image4.setStretch(true);
-    Image4.setDragIcon(board::LoadBuiltIn(board::BuiltIn::Crayon));
+    Image4.setDragIcon(builtIns_.get(board::BuiltIn::Crayon));
     Image5.Move(8160, -120);
     Image5.setWidth(600);
     Image5.setHeight(576);
-    Image5.setPicture(board::LoadBuiltIn(board::BuiltIn::Close));
+    Image5.setPicture(builtIns_.get(board::BuiltIn::Close));
     Image5.setStretch(true);
 
     struct Swatch {
@@ -138,10 +138,10 @@ void Form3::design() {
         icon.image->Move(icon.left, icon.top);
         icon.image->setWidth(icon.width);
         icon.image->setHeight(icon.height);
-        icon.image->setPicture(board::LoadBuiltIn(icon.picture));
+        icon.image->setPicture(builtIns_.get(icon.picture));
         icon.image->setStretch(true);
     }
-    Image3.setDragIcon(board::LoadBuiltIn(board::BuiltIn::Crayon));
+    Image3.setDragIcon(builtIns_.get(board::BuiltIn::Crayon));
 
     for (const Swatch& s : column) addSwatch(s);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/pictures.h"
 #include "platform/forms/command_button.h"
 #include "platform/forms/common_dialog.h"
 #include "platform/forms/control_array.h"
@@ -20,6 +21,11 @@ class Form3 : public forms::Form {
 public:
     Form3();
 
+private:
+    // Decoding starts here, before the controls are built.
+    board::BuiltInPictures builtIns_;
+
+public:
     // The controls, in the order the board is built.
     forms::CommandButton Command1{this};
     forms::PictureBox pic2{this};

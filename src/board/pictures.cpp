@@ -1,5 +1,7 @@
 #include "board/pictures.h"
 
+#include <future>
+
 #include "platform/forms/picture_file.h"
 
 // The resources live in a static library: register them before first use.
@@ -12,20 +14,45 @@ static void registerBuiltInPictures() {
 }
 
 namespace board {
+namespace {
 
-win32::IPictureDisp LoadBuiltIn(BuiltIn picture) {
-    registerBuiltInPictures();
+const char* resourceOf(BuiltIn picture) {
     switch (picture) {
-        case BuiltIn::Camera: return forms::LoadPicture(":/assets/camera.jpg");
-        case BuiltIn::Landscape: return forms::LoadPicture(":/assets/landscape.jpg");
-        case BuiltIn::Floppy: return forms::LoadPicture(":/assets/floppy.jpg");
-        case BuiltIn::LetterA: return forms::LoadPicture(":/assets/letter_a.jpg");
-        case BuiltIn::Eraser: return forms::LoadPicture(":/assets/eraser.gif");
-        case BuiltIn::Crayon: return forms::LoadPicture(":/assets/crayon.ico");
-        case BuiltIn::PushPin: return forms::LoadPicture(":/assets/pushpin.ico");
-        case BuiltIn::Close: return forms::LoadPicture(":/assets/close.bmp");
+        case BuiltIn::Camera: return ":/assets/camera.jpg";
+        case BuiltIn::Landscape: return ":/assets/landscape.jpg";
+        case BuiltIn::Floppy: return ":/assets/floppy.jpg";
+        case BuiltIn::LetterA: return ":/assets/letter_a.jpg";
+        case BuiltIn::Eraser: return ":/assets/eraser.gif";
+        case BuiltIn::Crayon: return ":/assets/crayon.ico";
+        case BuiltIn::PushPin: return ":/assets/pushpin.ico";
+        case BuiltIn::Close: return ":/assets/close.bmp";
     }
-    return {};
+    return "";
+}
+
+using Decoding = std::array<std::shared_future<QImage>, 8>;
+
+const Decoding& decoding() {
+    static const Decoding started = [] {
+        registerBuiltInPictures();
+        Decoding d;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const QString name = QString::fromLatin1(resourceOf(static_cast<BuiltIn>(i)));
+            d[i] = std::async(std::launch::async, [name] { return forms::DecodePicture(name, kIconDecodeSize); }).share();
+        }
+        return d;
+    }();
+    return started;
+}
+
+}  // namespace
+
+void StartDecodingBuiltIns() { decoding(); }
+
+win32::IPictureDisp BuiltInPictures::get(BuiltIn picture) {
+    const std::size_t i = static_cast<std::size_t>(picture);
+    if (!pictures_[i]) pictures_[i] = win32::PictureFromImage(decoding()[i].get());
+    return pictures_[i];
 }
 
 win32::IPictureDisp MakeBackground() {

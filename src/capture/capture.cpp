@@ -34,8 +34,8 @@ IPictureDisp GrabWindowArea(HWND SourceWindow, std::int16_t ClientOnly, std::int
     HBITMAP madeBitmap = 0;
     HPALETTE madePalette = 0;
 
-    const HBITMAP previousBitmap =
-        SelectObject(memoryDC, madeBitmap = CreateCompatibleBitmap(sourceDC, AreaWidth, AreaHeight));
+    const HBITMAP previousBitmap = SelectObject(
+        memoryDC, madeBitmap = CreateCompatibleBitmap(sourceDC, AreaWidth, AreaHeight));
 
     const std::int32_t paletteBit = GetDeviceCaps(sourceDC, RASTERCAPS) & RC_PALETTE;
     const std::int32_t paletteSize = GetDeviceCaps(sourceDC, SIZEPALETTE);
@@ -54,7 +54,8 @@ IPictureDisp GrabWindowArea(HWND SourceWindow, std::int16_t ClientOnly, std::int
 
     const HBITMAP bitmap = SelectObject(memoryDC, previousBitmap);
     HPALETTE palette = 0;
-    if (PalettePath(paletteBit, paletteSize)) palette = SelectPalette(memoryDC, previousPalette, FALSE);
+    if (PalettePath(paletteBit, paletteSize))
+        palette = SelectPalette(memoryDC, previousPalette, FALSE);
 
     DeleteDC(memoryDC);
     ReleaseDC(SourceWindow, sourceDC);

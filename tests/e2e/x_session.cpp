@@ -24,6 +24,10 @@ QString xdotool(const QStringList& args) {
 }
 
 void moveTo(QPoint p) {
+    // --sync waits for a movement, which never comes when the pointer is there already.
+    const QStringList at = xdotool({"getmouselocation", "--shell"}).split('\n');
+    if (at.contains(QStringLiteral("X=%1").arg(p.x())) && at.contains(QStringLiteral("Y=%1").arg(p.y())))
+        return;
     xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
 }
 void clickAt(QPoint p, int button) {
@@ -54,7 +58,7 @@ void XSession::sync() const { std::free(xcb_get_input_focus_reply(connection_, x
 xcb_atom_t XSession::atom(const char* name) const {
     auto* reply = xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return a;
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWindow>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/forms/app.h"
 #include "platform/forms/runtime_error.h"
@@ -81,10 +82,20 @@ void Form::setClientSize(float width, float height) {
 
 QMargins Form::frame() const {
     QMargins now;
-    if (win32::X11Connection()) {
-        // The manager tells the frame in _NET_FRAME_EXTENTS; before the first map
-        // the answer to our request stands in for it.
-        if (win32::ReadFrameExtents(widget_, &now)) frame_ = now;
+    if (xcb_connection_t* c = win32::X11Connection()) {
+        // The manager tells the frame in _NET_FRAME_EXTENTS, but only while it
+        // shows the window: openbox sets them to 0 when it lets a hidden window
+        // go, and again only once it has mapped the window anew. Until then the
+        // last frame known stands; before the first map, the answer to our request.
+        if (widget_->isVisible() && widget_->windowHandle()) {
+            const auto id = static_cast<xcb_window_t>(widget_->windowHandle()->winId());
+            const auto cookie = xcb_get_window_attributes(c, id);
+            const bool read = win32::ReadFrameExtents(widget_, &now);
+            xcb_get_window_attributes_reply_t* attributes =
+                xcb_get_window_attributes_reply(c, cookie, nullptr);
+            if (read && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) frame_ = now;
+            std::free(attributes);
+        }
     } else if (widget_->windowHandle()) {
         frame_ = widget_->windowHandle()->frameMargins();
     }
@@ -139,6 +150,8 @@ void Form::setTop(float value) {
 
 void Form::setWidth(float value) {
     if (value < 0) throw RuntimeError(ErrorNumber::InvalidPropertyValue, "Width");
+    // A new value is a new size, even where the pixels stay the same.
+    if (value != Width()) lastResize_ = QSize();
     const QMargins f = frame();
     const int outer = px(value, screen().TwipsPerPixelX());
     width_ = {value, outer, true};
@@ -151,6 +164,8 @@ void Form::setWidth(float value) {
 
 void Form::setHeight(float value) {
     if (value < 0) throw RuntimeError(ErrorNumber::InvalidPropertyValue, "Height");
+    // A new value is a new size, even where the pixels stay the same.
+    if (value != Height()) lastResize_ = QSize();
     const QMargins f = frame();
     const int outer = px(value, screen().TwipsPerPixelY());
     height_ = {value, outer, true};
@@ -196,19 +211,26 @@ void Form::Circle(float x, float y, float radius, OLE_COLOR color) {
     syncSurface();
     const QPointF centre(toPixelsX(x), toPixelsY(y));
     const double r = toPixelsX(radius);
-    {
-        QPainter painter(&surface_);
-        painter.setPen(QPen(toQColor(color), drawWidth_));
-        painter.drawEllipse(centre, r, r);
-    }
     const int reach = static_cast<int>(std::ceil(r + drawWidth_)) + 1;
     const QRect bounds =
         QRect(centre.toPoint() - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)) &
         surface_.rect();
     // Children cover the form; what they cover is not repainted now and is
-    // erased when that place repaints, so it is not remembered either.
-    const QRegion seen = QRegion(bounds) - widget_->childrenRegion();
+    // erased before that place next shows, so it is neither drawn nor remembered.
+    QRegion seen(bounds);
+    for (const QObject* child : widget_->children()) {
+        if (!child->isWidgetType()) continue;
+        const auto* control = static_cast<const QWidget*>(child);
+        if (!control->isHidden() && !control->isWindow() && control->geometry().intersects(bounds))
+            seen -= control->geometry();
+    }
     if (seen.isEmpty()) return;
+    {
+        QPainter painter(&surface_);
+        painter.setClipRegion(seen);
+        painter.setPen(QPen(toQColor(color), drawWidth_));
+        painter.drawEllipse(centre, r, r);
+    }
     circleDirty_ += seen;
     widget_->update(seen);
 }

@@ -29,7 +29,7 @@ protected:
 
 private:
     void handle(QMouseEvent* e) {
-        image_->MouseEvents::dispatch(e, [this](QPointF p) { return toTwips(p); });
+        image_->MouseEvents::dispatch(e, [](QPointF p) { return toTwips(p); });
         clicks_.handle(e, rect(), image_->Click, image_->DblClick);
     }
     static QPointF toTwips(QPointF p);

@@ -27,7 +27,8 @@ protected:
             const QRect inside = r & client;
             if (!inside.isEmpty()) painter.drawImage(inside, box_->layer_, inside.translated(-b, -b));
         }
-        if (b) paintBorder(painter);
+        // Only a repaint that reaches the border draws it: its lines span the whole box.
+        if (b && !(event->region() - client).isEmpty()) paintBorder(painter);
     }
     void resizeEvent(QResizeEvent*) override { box_->fitLayer(); }
     void mousePressEvent(QMouseEvent* e) override { dispatch(e); }
@@ -98,7 +99,10 @@ QSize PictureBox::clientSize() const {
     return {std::max(0, surface_->width() - 2 * border()), std::max(0, surface_->height() - 2 * border())};
 }
 
-QImage PictureBox::layer() const { return layer_.copy(QRect(QPoint(), clientSize())); }
+QImage PictureBox::layer() const {
+    fitLayer();
+    return layer_.copy(QRect(QPoint(), clientSize()));
+}
 
 QImage PictureBox::freshLayer(QSize size) const {
     QImage fresh(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -118,7 +122,7 @@ void PictureBox::restartLayer() {
 
 // Grows the layer with the client area; what was drawn stays. It never
 // shrinks, so a box made smaller and larger again keeps its drawing.
-void PictureBox::fitLayer() {
+void PictureBox::fitLayer() const {
     const QSize wanted = clientSize().expandedTo(layer_.size());
     if (layer_.size() == wanted) return;
     const QImage old = layer_;
@@ -179,6 +183,7 @@ void PictureBox::updateUnits(const QRectF& pixels) {
 void PictureBox::Circle(float x, float y, float radius, OLE_COLOR color) {
     const QPointF centre(toPixelsX(x), toPixelsY(y));
     const double r = std::abs(toPixelsX(radius));
+    fitLayer();
     QPainter painter(&layer_);
     painter.setPen(QPen(toQColor(color), drawWidth_));
     painter.drawEllipse(centre, r, r);
@@ -196,7 +201,8 @@ void PictureBox::Print(const QString& text) {
     layer_.setDotsPerMeterX(dotsPerMeter);
     layer_.setDotsPerMeterY(dotsPerMeter);
     const QFontMetricsF metrics(font, &layer_);
-    const QPointF origin(toPixelsX(currentX_), toPixelsY(currentY_));
+    // Whole pixels, so the letters are as sharp at any place.
+    const QPointF origin(std::round(toPixelsX(currentX_)), std::round(toPixelsY(currentY_)));
     {
         QPainter painter(&layer_);
         painter.setFont(font);
@@ -213,7 +219,11 @@ void PictureBox::PaintPicture(const win32::IPictureDisp& picture, float x, float
                               float height) {
     const QImage pixels = picture ? picture->image() : QImage();
     if (pixels.isNull()) throw RuntimeError(ErrorNumber::InvalidPicture);
-    const QRectF target(toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height));
+    // Whole pixels, so the edges are sharp and the stretch is the same at any place.
+    const QRect target(static_cast<int>(std::lround(toPixelsX(x))),
+                       static_cast<int>(std::lround(toPixelsY(y))),
+                       static_cast<int>(std::lround(toPixelsX(width))),
+                       static_cast<int>(std::lround(toPixelsY(height))));
     QPainter painter(&layer_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, pixels);

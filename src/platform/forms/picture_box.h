@@ -89,14 +89,17 @@ private:
     friend class SurfaceWidget;
     QImage freshLayer(QSize size) const;
     void restartLayer();
-    void fitLayer();
+    // Grows the layer to the client area. Called on every resize, and before
+    // the layer is used, since a hidden widget gets its resize events only
+    // when shown.
+    void fitLayer() const;
     void updateUnits(const QRectF& pixels);
     QPointF toUnits(QPointF widgetPosition) const;
     int border() const { return borderStyle_ ? 2 : 0; }
 
     SurfaceWidget* surface_;
     win32::IPictureDisp picture_;
-    QImage layer_;
+    mutable QImage layer_;  // follows the client area's size lazily
     bool autoRedraw_ = false;
     bool autoSize_ = false;
     int scaleMode_ = vbTwips;

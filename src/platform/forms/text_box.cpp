@@ -38,7 +38,7 @@ std::int16_t virtualKeyCode(int key) {
 
 class LineEdit : public QLineEdit {
 public:
-    explicit LineEdit(TextBox* box) : box_(box) {}
+    LineEdit(TextBox* box, QWidget* host) : QLineEdit(host), box_(box) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -52,13 +52,51 @@ private:
     TextBox* box_;
 };
 
+// Holds the line edit, made when the box is first shown or used: a line edit
+// loads the font database, which the board's first frame does not need.
+class TextBoxHost : public QWidget {
+public:
+    explicit TextBoxHost(TextBox* box) : box_(box) { setFocusPolicy(Qt::StrongFocus); }
+
+    QLineEdit* edit() {
+        if (!edit_) {
+            edit_ = new LineEdit(box_, this);
+            edit_->setGeometry(rect());
+            edit_->setText(pending_);
+            setFocusProxy(edit_);
+            edit_->show();
+        }
+        return edit_;
+    }
+    QString text() const { return edit_ ? edit_->text() : pending_; }
+    void setText(const QString& text) {
+        if (edit_)
+            edit_->setText(text);
+        else
+            pending_ = text;
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { edit(); }
+    void resizeEvent(QResizeEvent*) override {
+        if (edit_) edit_->setGeometry(rect());
+    }
+
+private:
+    TextBox* box_;
+    LineEdit* edit_ = nullptr;
+    QString pending_;
+};
+
 namespace {
-QWidget* makeLineEdit(TextBox* box) { return new LineEdit(box); }
+QWidget* makeHost(TextBox* box) { return new TextBoxHost(box); }
+TextBoxHost* host(QWidget* widget) { return static_cast<TextBoxHost*>(widget); }
 }  // namespace
 
-TextBox::TextBox(Container* container) : Control(container, makeLineEdit(this)) {}
+TextBox::TextBox(Container* container) : Control(container, makeHost(this)) {}
 
-QString TextBox::Text() const { return static_cast<QLineEdit*>(widget())->text(); }
-void TextBox::setText(const QString& text) { static_cast<QLineEdit*>(widget())->setText(text); }
+QLineEdit* TextBox::edit() const { return host(widget())->edit(); }
+QString TextBox::Text() const { return host(widget())->text(); }
+void TextBox::setText(const QString& text) { host(widget())->setText(text); }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 // handler set the code to 0.
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,9 @@ using KeyHandler = std::function<void(std::int16_t& KeyCode, std::int16_t& Shift
 class TextBox : public Control {
 public:
     explicit TextBox(Container* container);
+
+    // The line edit itself, made on first use.
+    QLineEdit* edit() const;
 
     QString Text() const;
     void setText(const QString& text);

@@ -27,8 +27,9 @@ QRect toDevice(const QRect& rect, qreal ratio) {
 // delivers such an event itself, then examines what was painted meanwhile.
 // Paints outside those events (a grab, say) are examined at the next one.
 class KeyTracker final : public QObject {
-public:
-    KeyTracker(QWidget* widget, QRgb key) : QObject(widget), widget_(widget), key_(key), link_(X11Connection()) {
+  public:
+    KeyTracker(QWidget* widget, QRgb key)
+        : QObject(widget), widget_(widget), key_(key), link_(X11Connection()) {
         setObjectName(QStringLiteral("win32-color-key"));
         qApp->installEventFilter(this);
         widget_->update();
@@ -58,34 +59,42 @@ public:
     }
 
     ColorKeyState state() const {
-        return {.keyed = true, .key = key_, .requestsSent = sent_, .updates = updates_, .changes = changes_,
+        return {.keyed = true,
+                .key = key_,
+                .requestsSent = sent_,
+                .updates = updates_,
+                .changes = changes_,
                 .pixelsExamined = examined_};
     }
 
     bool opaqueAt(QPoint point) const {
         const qreal ratio = widget_->devicePixelRatioF();
-        return copy_.contains(ratio == 1.0 ? point : QPoint(qFloor(point.x() * ratio), qFloor(point.y() * ratio)));
+        return copy_.contains(
+            ratio == 1.0 ? point : QPoint(qFloor(point.x() * ratio), qFloor(point.y() * ratio)));
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::Paint:
-            if (watched->isWidgetType()) {
-                notePaint(static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(event)->region());
+            case QEvent::Paint:
+                if (watched->isWidgetType()) {
+                    notePaint(static_cast<QWidget*>(watched),
+                              static_cast<QPaintEvent*>(event)->region());
+                    return false;
+                }
+                // A window's paint event, sent by platforms instead of or after Expose.
+                [[fallthrough]];
+            case QEvent::Expose:
+                return watched == widget_->windowHandle() && deliver(watched, event);
+            case QEvent::UpdateRequest:
+                return (watched == widget_ || watched == widget_->windowHandle()) &&
+                       deliver(watched, event);
+            default:
                 return false;
-            }
-            [[fallthrough]];  // a window's paint event, on platforms that send them instead of Expose
-        case QEvent::Expose:
-            return watched == widget_->windowHandle() && deliver(watched, event);
-        case QEvent::UpdateRequest:
-            return (watched == widget_ || watched == widget_->windowHandle()) && deliver(watched, event);
-        default:
-            return false;
         }
     }
 
-private:
+  private:
     void notePaint(QWidget* painted, const QRegion& region) {
         if (removed_) return;
         if (painted == widget_)
@@ -122,7 +131,8 @@ private:
         QBackingStore* store = widget_->backingStore();
         QPaintDevice* device = store ? store->paintDevice() : nullptr;
         if (!device || device->devType() != QInternal::Image) {
-            if (!warnedDevice_) WarnColorKey("the backing store is not an image; the key does not follow", id);
+            if (!warnedDevice_)
+                WarnColorKey("the backing store is not an image; the key does not follow", id);
             warnedDevice_ = true;
             painted_ = QRegion();
             return;
@@ -136,7 +146,8 @@ private:
         if (examineAll_) {
             examined_ += copy_.update(image, windowRect, key_, delta_);
         } else {
-            for (const QRect& rect : painted_) examined_ += copy_.update(image, toDevice(rect, ratio), key_, delta_);
+            for (const QRect& rect : painted_)
+                examined_ += copy_.update(image, toDevice(rect, ratio), key_, delta_);
         }
         painted_ = QRegion();
         examineAll_ = false;

@@ -66,7 +66,8 @@ QList<QRgb> colourTable(const Display& display) {
     const int size = std::clamp(display.format().paletteSize, 1, 256);
     QList<QRgb> table;
     table.reserve(size);
-    for (int i = 0; i < size; ++i) table.push_back(qRgb(palette[i].peRed, palette[i].peGreen, palette[i].peBlue));
+    for (int i = 0; i < size; ++i)
+        table.push_back(qRgb(palette[i].peRed, palette[i].peGreen, palette[i].peBlue));
     return table;
 }
 

@@ -9,8 +9,6 @@
 // or read windows that the X server keeps off the root (composited redirects).
 #pragma once
 
-#include "platform/win32/x11_connection.h"
-
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -20,8 +18,7 @@
 #include <memory>
 
 #include "platform/win32/gdi_objects.h"
-
-struct xcb_connection_t;
+#include "platform/win32/x11_connection.h"
 
 namespace win32 {
 

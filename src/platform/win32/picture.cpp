@@ -10,8 +10,9 @@
 namespace win32 {
 namespace {
 
+// Halves round away from zero, as MulDiv does.
 LONG himetric(int pixels, double dpi) {
-    return static_cast<LONG>(std::nearbyint(pixels * 2540.0 / dpi));
+    return static_cast<LONG>(std::lround(pixels * 2540.0 / dpi));
 }
 
 }  // namespace

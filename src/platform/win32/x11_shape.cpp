@@ -1,8 +1,13 @@
 #include "platform/win32/x11_shape.h"
 
+#include <xcb/xcbext.h>
+
 #include <QByteArray>
 #include <QtGlobal>
-#include <xcb/xcbext.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -14,7 +19,7 @@ namespace {
 // Joins the runs of one kind of change: consecutive runs of a row into one,
 // and a run identical to one of the row above into that rectangle.
 class RunMerger {
-public:
+  public:
     explicit RunMerger(std::vector<xcb_rectangle_t>& out) : out_(out) {}
 
     void beginRow(int y) {
@@ -44,7 +49,7 @@ public:
         open_.clear();
     }
 
-private:
+  private:
     void addRun(int x0, int x1) {
         if (runStart_ >= 0 && runEnd_ == x0) {
             runEnd_ = x1;
@@ -78,6 +83,29 @@ private:
     int runEnd_ = -1;
 };
 
+// Bit i set where pixels[i] is not the key, for 64 pixels.
+std::uint64_t opaqueBits64(const std::uint32_t* pixels, std::uint32_t key) {
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    std::uint64_t keyed = 0;
+    for (int i = 0; i < 64; i += 16) {
+        auto equal = [&](int at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + at));
+            return _mm_cmpeq_epi32(_mm_and_si128(v, rgb), keys);
+        };
+        const __m128i low = _mm_packs_epi32(equal(0), equal(4));
+        const __m128i high = _mm_packs_epi32(equal(8), equal(12));
+        keyed |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_packs_epi16(low, high)))) << i;
+    }
+    return ~keyed;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= std::uint64_t((pixels[i] & 0xFFFFFFu) != key) << i;
+    return bits;
+#endif
+}
+
 bool isXrgb32(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -88,10 +116,12 @@ constexpr std::size_t kMaxPending = 256;
 }  // namespace
 
 void WarnColorKey(const char* what, xcb_window_t window, const xcb_generic_error_t* error) {
-    QByteArray where = window ? QByteArray(" (window 0x") + QByteArray::number(window, 16) + ')' : QByteArray();
+    QByteArray where =
+        window ? QByteArray(" (window 0x") + QByteArray::number(window, 16) + ')' : QByteArray();
     if (error)
         where += ": X error " + QByteArray::number(error->error_code) + ", request " +
-                 QByteArray::number(error->major_code) + '.' + QByteArray::number(error->minor_code);
+                 QByteArray::number(error->major_code) + '.' +
+                 QByteArray::number(error->minor_code);
     qWarning("colour key: %s%s", what, where.constData());
 }
 
@@ -124,6 +154,10 @@ void ShapeCopy::fill(QSize size, bool inside) {
     height_ = size.height();
     stride_ = (width_ + 63) / 64;
     bits_.assign(std::size_t(stride_) * height_, inside ? ~std::uint64_t{0} : 0);
+    // Bits past the width stay clear: the window may grow over them.
+    if (inside && width_ % 64)
+        for (int y = 0; y < height_; ++y)
+            bits_[std::size_t(y) * stride_ + stride_ - 1] = (std::uint64_t{1} << (width_ % 64)) - 1;
 }
 
 void ShapeCopy::grow(QSize size) {
@@ -132,7 +166,8 @@ void ShapeCopy::grow(QSize size) {
     const int stride = (width + 63) / 64;
     std::vector<std::uint64_t> bits(std::size_t(stride) * height, 0);
     for (int y = 0; y < height_; ++y)
-        std::copy_n(bits_.begin() + std::size_t(y) * stride_, stride_, bits.begin() + std::size_t(y) * stride);
+        std::copy_n(bits_.begin() + std::size_t(y) * stride_, stride_,
+                    bits.begin() + std::size_t(y) * stride);
     bits_.swap(bits);
     width_ = width;
     height_ = height;
@@ -145,14 +180,21 @@ std::int64_t ShapeCopy::update(const QImage& image, QRect rect, QRgb key, ShapeD
     const std::uint32_t rgb = key & 0xFFFFFFu;
     const std::size_t before = delta.added.size() + delta.removed.size();
     if (isXrgb32(image.format())) {
-        scan(rect, rgb,
-             [&](int y) { return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + rect.left(); },
-             delta);
+        scan(
+            rect, rgb,
+            [&](int y) {
+                return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + rect.left();
+            },
+            delta);
     } else {
-        const QImage part = image.copy(rect).convertToFormat(QImage::Format_RGB32);
-        scan(rect, rgb,
-             [&](int y) { return reinterpret_cast<const std::uint32_t*>(part.constScanLine(y - rect.top())); },
-             delta);
+        const QImage converted = image.copy(rect).convertToFormat(QImage::Format_RGB32);
+        scan(
+            rect, rgb,
+            [&](int y) {
+                return reinterpret_cast<const std::uint32_t*>(
+                    converted.constScanLine(y - rect.top()));
+            },
+            delta);
     }
     if (delta.added.size() + delta.removed.size() != before) default_ = false;
     return std::int64_t(rect.width()) * rect.height();
@@ -174,9 +216,14 @@ void ShapeCopy::scan(QRect rect, std::uint32_t key, Row row, ShapeDelta& delta) 
             const int count = std::min(64 - first, end - x);
             const std::uint32_t* p = pixels + (x - rect.left());
             std::uint64_t fresh = 0;
-            for (int i = 0; i < count; ++i)
-                fresh |= std::uint64_t((p[i] & 0xFFFFFFu) != key) << (first + i);
-            const std::uint64_t mask = count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1) << first;
+            if (count == 64) {
+                fresh = opaqueBits64(p, key);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    fresh |= std::uint64_t((p[i] & 0xFFFFFFu) != key) << (first + i);
+            }
+            const std::uint64_t mask =
+                count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1) << first;
             const std::uint64_t changed = (bits[word] & mask) ^ fresh;
             if (changed) {
                 bits[word] ^= changed;
@@ -202,9 +249,11 @@ ShapeLink::ShapeLink(xcb_connection_t* connection) : connection_(connection) {
         WarnColorKey("the X server has no SHAPE extension; the key is not applied", XCB_NONE);
         return;
     }
-    // A ShapeRectangles request: 4 words of header (5 as a big request), 2 per rectangle.
-    const std::uint32_t words = xcb_get_maximum_request_length(connection_);
-    maxRectangles_ = std::clamp<std::uint32_t>(words > 5 ? (words - 5) / 2 : 1, 1, 1u << 18);
+    // A ShapeRectangles request has 4 words of header and 2 per rectangle. It
+    // stays within the plain length limit: sent as a big request, the server
+    // (Xvfb 21) takes it without an error and makes the shape empty.
+    const std::uint32_t words = xcb_get_setup(connection_)->maximum_request_length;
+    maxRectangles_ = words > 4 ? (words - 4) / 2 : 1;
 }
 
 ShapeLink::~ShapeLink() {
@@ -226,7 +275,8 @@ void ShapeLink::adopt(xcb_window_t window) {
         xcb_discard_reply(connection_, geometryCookie.sequence);
         return;
     }
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, geometryCookie, &error);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection_, geometryCookie, &error);
     if (!geometry) {
         WarnColorKey("cannot read the window's geometry", window, error);
         std::free(error);
@@ -234,16 +284,19 @@ void ShapeLink::adopt(xcb_window_t window) {
         return;
     }
     const xcb_screen_t* screen = nullptr;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem; xcb_screen_next(&it))
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem;
+         xcb_screen_next(&it))
         if (it.data->root == geometry->root) screen = it.data;
     if (screen && attributes->colormap != screen->default_colormap) {
         if (attributes->visual != screen->root_visual) {
-            WarnColorKey("keeping the window's own colormap, its visual is not the screen's default; "
-                         "keyed-out pixels may show black",
-                         window);
+            WarnColorKey(
+                "keeping the window's own colormap, its visual is not the screen's default; "
+                "keyed-out pixels may show black",
+                window);
         } else {
             const std::uint32_t colormap = screen->default_colormap;
-            track(xcb_change_window_attributes_checked(connection_, window, XCB_CW_COLORMAP, &colormap),
+            track(xcb_change_window_attributes_checked(connection_, window, XCB_CW_COLORMAP,
+                                                       &colormap),
                   "cannot set the screen's default colormap", window);
         }
     }
@@ -251,15 +304,19 @@ void ShapeLink::adopt(xcb_window_t window) {
     std::free(attributes);
 }
 
-int ShapeLink::combine(xcb_window_t window, xcb_shape_so_t op, const std::vector<xcb_rectangle_t>& rects) {
+int ShapeLink::combine(xcb_window_t window, xcb_shape_so_t op,
+                       const std::vector<xcb_rectangle_t>& rects) {
     if (!usable_ || rects.empty()) return 0;
     collect(false);
-    const char* what = op == XCB_SHAPE_SO_UNION ? "cannot add to the shape" : "cannot take from the shape";
+    const char* what =
+        op == XCB_SHAPE_SO_UNION ? "cannot add to the shape" : "cannot take from the shape";
     int sent = 0;
     for (std::size_t first = 0; first < rects.size(); first += maxRectangles_) {
-        const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(maxRectangles_, rects.size() - first));
-        track(xcb_shape_rectangles_checked(connection_, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
-                                           window, 0, 0, count, rects.data() + first),
+        const auto count =
+            static_cast<std::uint32_t>(std::min<std::size_t>(maxRectangles_, rects.size() - first));
+        track(xcb_shape_rectangles_checked(connection_, op, XCB_SHAPE_SK_BOUNDING,
+                                           XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, count,
+                                           rects.data() + first),
               what, window);
         ++sent;
     }
@@ -268,7 +325,8 @@ int ShapeLink::combine(xcb_window_t window, xcb_shape_so_t op, const std::vector
 
 int ShapeLink::reset(xcb_window_t window) {
     if (!usable_) return 0;
-    track(xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_NONE),
+    track(xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
+                                 XCB_NONE),
           "cannot restore the default shape", window);
     return 1;
 }
@@ -286,22 +344,25 @@ void ShapeLink::track(xcb_void_cookie_t cookie, const char* what, xcb_window_t w
     if (pending_.size() > kMaxPending) collect(true);
 }
 
-// Reports the errors of the checked requests that have been answered; with
-// `wait`, waits for all of them.
+// Reports the errors of the checked requests that have been answered, oldest
+// first, stopping at the first one still unanswered; with `wait`, waits for
+// all of them.
 void ShapeLink::collect(bool wait) {
-    std::erase_if(pending_, [&](const Pending& pending) {
+    std::size_t done = 0;
+    for (; done < pending_.size(); ++done) {
+        const Pending& pending = pending_[done];
         xcb_generic_error_t* error = nullptr;
         if (wait) {
             error = xcb_request_check(connection_, xcb_void_cookie_t{pending.sequence});
         } else {
             void* reply = nullptr;
-            if (!xcb_poll_for_reply(connection_, pending.sequence, &reply, &error)) return false;
+            if (!xcb_poll_for_reply(connection_, pending.sequence, &reply, &error)) break;
             std::free(reply);
         }
         if (error) WarnColorKey(pending.what, pending.window, error);
         std::free(error);
-        return true;
-    });
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(done));
 }
 
 }  // namespace win32

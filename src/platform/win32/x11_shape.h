@@ -6,21 +6,22 @@
 // opaque or transparent, merged into rectangles (runs per row, identical runs
 // of consecutive rows joined); model the X default shape (the window's
 // rectangle, following resizes until the first request); send the spans with
-// SHAPE_SO_UNION / SHAPE_SO_SUBTRACT in requests that fit the server's limit;
-// give a new X window the screen's default colormap; report X errors of the
-// checked requests with qWarning, without waiting for them.
+// SHAPE_SO_UNION / SHAPE_SO_SUBTRACT, split so that no request needs the
+// big-request form; give a new X window the screen's default colormap; report
+// X errors of the checked requests with qWarning, without waiting for them
+// (at the next request, or when the link goes).
 // Does not: know about widgets or repaints (color_key.cpp does), input-only
 // shapes, or shapes of child windows.
 #pragma once
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <QSize>
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct ShapeDelta {
 };
 
 class ShapeCopy {
-public:
+  public:
     // The shape of a window that has had no shape request yet.
     void reset(QSize windowSize);
     // While the shape is the default it is the window's rectangle; once
@@ -56,24 +57,24 @@ public:
     // number of pixels examined.
     std::int64_t update(const QImage& image, QRect rect, QRgb key, ShapeDelta& delta);
 
-private:
+  private:
     void fill(QSize size, bool inside);
     void grow(QSize size);
     template <typename Row>
     void scan(QRect rect, std::uint32_t key, Row row, ShapeDelta& delta);
 
     QSize window_;
-    int width_ = 0;   // extent of the bits, at least the window
+    int width_ = 0;  // extent of the bits, at least the window
     int height_ = 0;
     int stride_ = 0;  // 64-bit words per row
     std::vector<std::uint64_t> bits_;
     bool default_ = true;
 };
 
-// The requests for keyed windows on one connection; with a null connection
+// The requests for one keyed window's shape; with a null connection
 // (offscreen platform) it sends nothing.
 class ShapeLink {
-public:
+  public:
     explicit ShapeLink(xcb_connection_t* connection = nullptr);
     ~ShapeLink();
     ShapeLink(const ShapeLink&) = delete;
@@ -90,7 +91,7 @@ public:
     int reset(xcb_window_t window);
     void flush();
 
-private:
+  private:
     struct Pending {
         unsigned int sequence;
         const char* what;
@@ -106,6 +107,7 @@ private:
 };
 
 // The one message style for the key's failures.
-void WarnColorKey(const char* what, xcb_window_t window, const xcb_generic_error_t* error = nullptr);
+void WarnColorKey(const char* what, xcb_window_t window,
+                  const xcb_generic_error_t* error = nullptr);
 
 }  // namespace win32
