@@ -1,11 +1,12 @@
 // SavePicture of a whole drawing against writing the same number of bytes
 // with one write() call into the same folder, in the same run. A run ends
-// with the ratio for each size, and the one against a write followed by
-// fsync (SavePicture's replace syncs the file before it renames it).
+// with the ratio for each size, and two more: against a write followed by an
+// fsync, what syncing each save would cost (SavePicture does not sync), and
+// against a write beside the file renamed over it, which leaves the cost of
+// the encoding alone.
 //
 //     build/release/bench/save_bench [folder]
-// The folder defaults to the system's temporary folder; its disk decides the
-// cost of the sync.
+// The folder defaults to the system's temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,33 +58,41 @@ void BM_SavePicture(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bitmapBytes(width, height));
 }
 
-// The reference: open, one write() of the bitmap's size, close; with `sync`,
-// an fsync before the close.
-void writeOnce(benchmark::State& state, bool sync) {
+enum class Then { Close, Sync, RenameOver };
+
+// The reference: open, one write() of the bitmap's size, close. Beside it,
+// the same with an fsync before the close, and written beside the file then
+// renamed over it, as SavePicture replaces a file.
+void writeOnce(benchmark::State& state, Then then) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const std::vector<char> bytes(static_cast<std::size_t>(bitmapBytes(width, height)), 'x');
     const std::string path = QDir(folder).filePath("reference.bin").toStdString();
+    const std::string beside = path + ".new";
+    const std::string& written = then == Then::RenameOver ? beside : path;
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 ||
-            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            (sync && ::fsync(fd) != 0)) {
+        const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool ok = fd >= 0 &&
+                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                  (then != Then::Sync || ::fsync(fd) == 0);
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+        if (ok && then == Then::RenameOver) ok = ::rename(beside.c_str(), path.c_str()) == 0;
+        if (!ok) {
             state.SkipWithError("the reference write failed");
-            if (fd >= 0) ::close(fd);
             break;
         }
-        ::close(fd);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-void BM_SingleWrite(benchmark::State& state) { writeOnce(state, false); }
-void BM_SingleWriteSynced(benchmark::State& state) { writeOnce(state, true); }
+void BM_SingleWrite(benchmark::State& state) { writeOnce(state, Then::Close); }
+void BM_SingleWriteSynced(benchmark::State& state) { writeOnce(state, Then::Sync); }
+void BM_SingleWriteRenamed(benchmark::State& state) { writeOnce(state, Then::RenameOver); }
 
 #define DRAWING_SIZES Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SingleWrite)->DRAWING_SIZES;
 BENCHMARK(BM_SingleWriteSynced)->DRAWING_SIZES;
+BENCHMARK(BM_SingleWriteRenamed)->DRAWING_SIZES;
 BENCHMARK(BM_SavePicture)->DRAWING_SIZES;
 
 // Console output plus the real time of each benchmark (the median when
@@ -130,9 +139,13 @@ int main(int argc, char** argv) {
             return it == reporter.times.end() ? 0.0 : it->second;
         };
         const double save = time("BM_SavePicture");
-        if (save == 0 || time("BM_SingleWrite") == 0 || time("BM_SingleWriteSynced") == 0) continue;
-        std::printf("SavePicture / one write() at %s: %.2f (/ write() + fsync: %.2f)\n", size,
-                    save / time("BM_SingleWrite"), save / time("BM_SingleWriteSynced"));
+        const double plain = time("BM_SingleWrite");
+        const double synced = time("BM_SingleWriteSynced");
+        const double renamed = time("BM_SingleWriteRenamed");
+        if (save == 0 || plain == 0 || synced == 0 || renamed == 0) continue;
+        std::printf("SavePicture / one write() at %s: %.2f (/ write() + fsync: %.2f, "
+                    "/ write() beside + rename: %.2f)\n",
+                    size, save / plain, save / synced, save / renamed);
     }
     benchmark::Shutdown();
     return 0;

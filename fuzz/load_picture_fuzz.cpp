@@ -6,7 +6,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +25,18 @@ namespace {
 int memoryFile = -1;
 QString memoryFilePath;
 
+// Qt's readers are not instrumented, so libFuzzer sees little of them. What a
+// load ends in (the format, the reader's reason for refusing, the rough size
+// of the picture) is fed back as extra coverage instead: an input that ends
+// in a new way is kept.
+__attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t outcomes[1 << 12];
+
+void record(const QByteArray& format, const QString& outcome) {
+    outcomes[qHash(format, qHash(outcome)) % sizeof outcomes] = 1;
+}
+
+int log2Bucket(int n) { return n > 0 ? 32 - __builtin_clz(static_cast<unsigned>(n)) : 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,6 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "load_picture_fuzz";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    // The font database fills its caches once, on first use: before the
+    // inputs, so that they are not taken for a leak of the first SVG text.
+    QImage warmUp(8, 8, QImage::Format_RGB32);
+    QPainter(&warmUp).drawText(0, 8, QStringLiteral("A"));
 
     memoryFile = memfd_create("picture", MFD_CLOEXEC);
     if (memoryFile < 0) std::abort();
@@ -40,9 +62,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (ftruncate(memoryFile, 0) != 0) std::abort();
     if (size > 0 && pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
     try {
-        forms::LoadPicture(memoryFilePath);
-    } catch (const forms::RuntimeError&) {
+        const QImage image = forms::LoadPicture(memoryFilePath)->image();
+        record(format, QStringLiteral("%1 %2 %3")
+                           .arg(log2Bucket(image.width()))
+                           .arg(log2Bucket(image.height()))
+                           .arg(image.hasAlphaChannel()));
+    } catch (const forms::RuntimeError& e) {
+        // The detail is the path, then the reason.
+        const QString detail = QString::fromStdString(e.Detail());
+        record(format, QString::number(e.Number()) + detail.mid(memoryFilePath.size()));
     }
     return 0;
 }

@@ -217,16 +217,19 @@ QByteArray gif() {
 }
 
 // Uncompressed true colour, rows top-down, with the TrueVision 2.0 footer
-// that Qt's reader looks for.
+// that Qt's reader looks for. A one-byte ID field: a file that starts with
+// two zero bytes reads as a WBMP header instead.
 QByteArray targa() {
     QByteArray file;
-    file.append(3, '\0');
+    file.append(char(1));
+    file.append('\0');
     file.append(char(2));
     file.append(9, '\0');
     put16(file, kWidth);
     put16(file, kHeight);
     file.append(char(24));
     file.append(char(0x20));
+    file.append('T');
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const QRgb c = colourAt(x, y);

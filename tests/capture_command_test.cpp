@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -296,10 +297,14 @@ TEST_F(CaptureCommandTest, EachClickMakesTwoNewCopiesOfTheScreenAsItWasThen) {
         seen.push_back(shot);
         seen.push_back(second);
 
-        // pic shows the screen's top left one pixel to one pixel, nothing drawn before.
+        // pic shows the screen's top left one pixel to one pixel, white beyond
+        // it if pic is the larger, and nothing drawn before.
         EXPECT_TRUE(board->pic.Visible());
         const QImage layer = board->pic.layer();
-        EXPECT_EQ(layer, screenPixels(screenSize, firstRead).copy(layer.rect()));
+        QImage expected(layer.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(0, 0, screenPixels(screenSize, firstRead));
+        EXPECT_EQ(layer, expected);
         EXPECT_FLOAT_EQ(board->pic.Width(), board->Width() - 1500) << "pic keeps its size";
         // pic2 takes the screenshot's size and stays hidden.
         EXPECT_EQ(board->pic2.clientSize(), screenSize);

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-#include "e2e/x_session.h"
+#include "e2e/board_fixture.h"
 
 using namespace e2e;
 
@@ -20,27 +20,11 @@ static void PrintTo(const QRect& r, std::ostream* os) {
 
 namespace {
 
-constexpr QRgb kGreen = 0x00A000;
 constexpr QRgb kRed = 0xFF0000;
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kYellow = 0xE0E000;
-constexpr int kTwipsPerPixel = 15;
 // pic lies at the board's client origin; its client area starts inside a 2-px border.
 constexpr int kPicBorder = 2;
-
-QMargins frameExtents(const XSession& x, xcb_window_t window) {
-    xcb_connection_t* c = x.connection();
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, x.atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    QMargins m;
-    if (reply && xcb_get_property_value_length(reply) == 16) {
-        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    std::free(reply);
-    return m;
-}
 
 // A plain coloured child window: no frame of the manager's, no focus of its
 // own, so nothing about it changes while the test runs.
@@ -75,18 +59,18 @@ struct Mismatch {
     QRgb seen = 0, wanted = 0;
 };
 
-class CaptureE2E : public ::testing::Test {
+class CaptureE2E : public BoardE2E {
 protected:
     void SetUp() override {
         if (!x.ok()) GTEST_SKIP() << "no X display";
         // The ground reaches past every screen edge, so its frame is off the screen.
         const QRect whole(QPoint(0, 0), x.screenSize());
         ground =
-            std::make_unique<SolidWindow>(x, whole.adjusted(-10, -40, 10, 10), kGreen, "ground");
+            std::make_unique<SolidWindow>(x, whole.adjusted(-10, -40, 10, 10), kBeneath, "ground");
         ASSERT_TRUE(waitUntil([&] { return x.clientRect(ground->id()).contains(whole); }))
             << "the ground does not cover the screen";
         screen = QImage(whole.size(), QImage::Format_RGB32);
-        screen.fill(kGreen);
+        screen.fill(kBeneath);
         // Edges that a shift by one pixel would show; blue lies where the
         // board's title bar will be, yellow beneath its surface.
         addPatch(QRect(0, 0, 200, 200), kRed);
@@ -96,12 +80,7 @@ protected:
             return x.grab(whole).convertToFormat(QImage::Format_RGB32) == screen;
         })) << "the screen does not show the pattern";
 
-        boardProcess = std::make_unique<BoardProcess>();
-        window = boardProcess->waitForWindow();
-        ASSERT_NE(window, 0u) << "the board did not show";
-        ASSERT_TRUE(waitUntil([&] { return !clientRect().isEmpty(); }));
-        ASSERT_TRUE(waitUntil([&] { return (x.pixel(cameraCentre()) & 0xFFFFFF) != kGreen; }))
-            << "the board did not paint its column";
+        startBoard();
     }
 
     // A patch at `rect` on the screen, and in the expected screen.
@@ -112,33 +91,21 @@ protected:
         QPainter(&screen).fillRect(rect, QColor::fromRgb(colour));
     }
 
-    QRect clientRect() const { return x.clientRect(window); }
-
-    // The camera icon: client x = W - 1000 twips (W the outer width), top 480, 600 x 570.
-    QPoint cameraCentre() const {
-        const QRect c = clientRect();
-        const QMargins f = frameExtents(x, window);
-        const int outerWidth = c.width() + f.left() + f.right();
-        const double left = (outerWidth * kTwipsPerPixel - 1000.0) / kTwipsPerPixel;
-        return c.topLeft() +
-               QPoint(int(left + 300.0 / kTwipsPerPixel), (480 + 285) / kTwipsPerPixel);
-    }
-
     // Clicks the camera and waits until the surface shows the screen as
     // `screen` holds it (which the screen with the board hidden never does:
     // the pattern lies elsewhere there).
     void clickCamera() {
         // Two clicks closer than the double-click interval make a double click.
         QThread::msleep(600);
-        clickAt(cameraCentre());
-        waitUntil([&] { return !clientRect().isEmpty() && compareSurface().count == 0; }, 10000);
+        clickAt(camera());
+        waitUntil([&] { return !client().isEmpty() && compareSurface().count == 0; }, 10000);
         QThread::msleep(200);
     }
 
     // Compares what pic shows on the screen with `screen`, shifted so that
     // the surface's client origin is its (0, 0).
     Mismatch compareSurface() const {
-        const QRect c = clientRect();
+        const QRect c = client();
         const QPoint origin = c.topLeft() + QPoint(kPicBorder, kPicBorder);
         const QRect shownArea =
             QRect(origin, QSize(picWidth() - 2 * kPicBorder, c.height() - kPicBorder)) &
@@ -156,9 +123,9 @@ protected:
     }
 
     int picWidth() const {
-        const QMargins f = frameExtents(x, window);
-        const int outerWidth = clientRect().width() + f.left() + f.right();
-        return (outerWidth * kTwipsPerPixel - 1500) / kTwipsPerPixel;
+        const QMargins f = frame();
+        const int outerWidth = client().width() + f.left() + f.right();
+        return pixels(outerWidth * kTwipsPerPixel - 1500);
     }
 
     void expectSurfaceShowsTheScreen() {
@@ -167,23 +134,20 @@ protected:
                               << "): 0x" << std::hex << m.seen << " instead of 0x" << m.wanted;
     }
 
-    XSession x;
     std::unique_ptr<SolidWindow> ground;
     std::vector<std::unique_ptr<Patch>> patches;
     // What the screen shows without the board.
     QImage screen;
-    std::unique_ptr<BoardProcess> boardProcess;
-    xcb_window_t window = 0;
 };
 
 TEST_F(CaptureE2E, TheSurfaceShowsTheScreenWithoutTheBoard) {
-    const QRect before = clientRect();
+    const QRect before = client();
     ASSERT_GT(before.left(), 0);
     clickCamera();
     expectSurfaceShowsTheScreen();
     // Centred, the board's Left can be half a pixel: it comes back at a whole
     // number of twips, so within a pixel across, and at exactly its top.
-    const QRect after = clientRect();
+    const QRect after = client();
     EXPECT_LE(std::abs(after.left() - before.left()), 1);
     EXPECT_EQ(after.top(), before.top());
     EXPECT_EQ(after.size(), before.size());
@@ -192,7 +156,7 @@ TEST_F(CaptureE2E, TheSurfaceShowsTheScreenWithoutTheBoard) {
     addPatch(QRect(20, 20, 60, 60), 0x00FFFF);
     clickCamera();
     expectSurfaceShowsTheScreen();
-    EXPECT_EQ(clientRect(), after) << "a whole Left comes back exactly";
+    EXPECT_EQ(client(), after) << "a whole Left comes back exactly";
     EXPECT_TRUE(boardProcess->running());
 }
 
@@ -201,13 +165,13 @@ TEST_F(CaptureE2E, TheSurfaceShowsTheScreenWithoutTheBoard) {
 // copies is shown by the behaviour tests; this shows the copy and the place.
 TEST_F(CaptureE2E, ABoardWithANegativeLeftIsNotOnTheCopyEither) {
     xdotool({"windowmove", "--sync", QString::number(window), "-300",
-             QString::number(clientRect().top())});
-    ASSERT_TRUE(waitUntil([&] { return clientRect().left() < 0; })) << "the board did not move";
+             QString::number(client().top())});
+    ASSERT_TRUE(waitUntil([&] { return client().left() < 0; })) << "the board did not move";
     QThread::msleep(200);
-    const QRect before = clientRect();
+    const QRect before = client();
     ASSERT_GT(before.right(), 0);
     clickCamera();
-    EXPECT_EQ(clientRect(), before) << "the board is back at its place";
+    EXPECT_EQ(client(), before) << "the board is back at its place";
     expectSurfaceShowsTheScreen();
     EXPECT_TRUE(boardProcess->running());
 }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "e2e/x_session.h"
+#include "e2e/board_fixture.h"
 
 using namespace e2e;
 
@@ -45,28 +45,7 @@ private:
     bool existed_ = false;
 };
 
-class OpenImageE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!x.ok()) GTEST_SKIP() << "no X display";
-        boardProcess = std::make_unique<BoardProcess>();
-        window = boardProcess->waitForWindow();
-        ASSERT_NE(window, 0u) << "the board did not show";
-        ASSERT_TRUE(waitUntil([&] { return !x.clientRect(window).isEmpty(); }));
-        ASSERT_TRUE(waitUntil([&] { return (x.pixel(landscapeIcon()) & 0xFFFFFF) != 0; }));
-    }
-
-    // The icons' column stands 1000 twips (66.7 px) left of the outer right
-    // edge; the landscape is 1080 twips down and 600 x 570 twips large.
-    QPoint landscapeIcon() const {
-        const QRect c = x.clientRect(window);
-        return QPoint(c.right() - 45, c.top() + 1080 / 15 + 19);
-    }
-
-    XSession x;
-    std::unique_ptr<BoardProcess> boardProcess;
-    xcb_window_t window = 0;
-};
+using OpenImageE2E = BoardE2E;
 
 TEST_F(OpenImageE2E, OpensAJpegTypedIntoTheDialogAndShowsTheFit) {
     const SavedCopyGuard saved(
@@ -79,14 +58,14 @@ TEST_F(OpenImageE2E, OpensAJpegTypedIntoTheDialogAndShowsTheFit) {
     ASSERT_TRUE(halves.save(path, "JPG"));
 
     const QString before = xdotool({"getactivewindow"});
-    moveTo(landscapeIcon());
+    moveTo(landscape());
     xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_TRUE(waitUntil([&] { return xdotool({"getactivewindow"}) != before; }, 10000))
         << "no dialog came up";
     typeText(path);
     pressKey("Return");
 
-    const QRect c = x.clientRect(window);
+    const QRect c = client();
     // pic2 is the board's outer size: the fit is its width less 240 twips
     // (the client's width is near enough), its left half red; pic shows it
     // from its top left, inside a 2-pixel border.

@@ -10,22 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "e2e/x_session.h"
+#include "e2e/board_fixture.h"
 
 using namespace e2e;
 
 namespace {
 
-constexpr QRgb kGreen = 0x00A000;
 constexpr QRgb kWhite = 0xFFFFFF;
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kBlue = 0x0000FF;
-constexpr double kTwipsPerPixel = 15;
-
-int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
 int countNear(const QImage& image, QPoint centre, QRgb colour, int reach = 6) {
     int n = 0;
     for (int y = centre.y() - reach; y <= centre.y() + reach; ++y)
@@ -34,76 +27,15 @@ int countNear(const QImage& image, QPoint centre, QRgb colour, int reach = 6) {
     return n;
 }
 
-// xdotool's synchronous move waits for the pointer to move, so it would
-// wait in vain for a place the pointer is already at.
-QPoint pointer(const XSession& x) {
-    auto* reply = xcb_query_pointer_reply(x.connection(),
-                                          xcb_query_pointer(x.connection(), x.root()), nullptr);
-    const QPoint at = reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
-    std::free(reply);
-    return at;
-}
-
-void pointAt(const XSession& x, QPoint p) {
-    if (pointer(x) != p) moveTo(p);
-}
-
-void clickOn(const XSession& x, QPoint p) {
-    pointAt(x, p);
-    xdotool({"click", "1"});
-}
-
-class PenE2E : public ::testing::Test {
+class PenE2E : public BoardE2E {
 protected:
-    void SetUp() override {
-        if (!x.ok()) GTEST_SKIP() << "no X display";
-        under = std::make_unique<SolidWindow>(x, QRect(QPoint(0, 0), x.screenSize()), kGreen,
-                                              "beneath");
-        boardProcess = std::make_unique<BoardProcess>();
-        window = boardProcess->waitForWindow();
-        ASSERT_NE(window, 0u) << "the board did not show";
-        ASSERT_TRUE(waitUntil([&] { return !client().isEmpty(); }));
-        ASSERT_TRUE(waitUntil([&] {
-            return (x.pixel(columnPoint(480, 600, 570)) & 0xFFFFFF) != kGreen;
-        })) << "the column did not paint";
-    }
-
-    QRect client() const { return x.clientRect(window); }
-
-    // The frame the window manager put around the board.
-    QMargins frame() const {
-        const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
-        auto* reply = xcb_get_property_reply(
-            x.connection(),
-            xcb_get_property(x.connection(), 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        QMargins m;
-        if (reply && xcb_get_property_value_length(reply) == 16) {
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-        }
-        std::free(reply);
-        return m;
-    }
-
-    // The centre of an icon or swatch of the column: left at the board's
-    // outer width less 1000 twips, top and size as designed, in twips.
-    QPoint columnPoint(double top, double width, double height) const {
-        const QRect c = client();
-        const QMargins f = frame();
-        const double outerWidth = (c.width() + f.left() + f.right()) * kTwipsPerPixel;
-        return c.topLeft() +
-               QPoint(pixels(outerWidth - 1000 + width / 2), pixels(top + height / 2));
-    }
-    QPoint eraser() const { return columnPoint(2280, 720, 690); }
-    QPoint swatch(double top) const { return columnPoint(top, 495, 375); }
-
     // Drags across the surface with the left button through `points`
     // (client coordinates), one reported move at each.
     void drag(const std::vector<QPoint>& points) {
         const QPoint origin = client().topLeft();
-        pointAt(x, origin + points.front() - QPoint(10, 0));
+        moveTo(origin + points.front() - QPoint(10, 0));
         buttonDown(1);
-        for (const QPoint& p : points) pointAt(x, origin + p);
+        for (const QPoint& p : points) moveTo(origin + p);
         buttonUp(1);
         x.sync();
     }
@@ -124,11 +56,6 @@ protected:
                     << " pixels; ";
         return failure;
     }
-
-    XSession x;
-    std::unique_ptr<SolidWindow> under;
-    std::unique_ptr<BoardProcess> boardProcess;
-    xcb_window_t window = 0;
 };
 
 std::vector<QPoint> row(int y) {
@@ -139,9 +66,9 @@ std::vector<QPoint> row(int y) {
 
 TEST_F(PenE2E, TheEraserShowsAWhiteSurfaceToDrawOn) {
     const QPoint blank(300, 250);
-    ASSERT_EQ(x.pixel(client().topLeft() + blank) & 0xFFFFFF, kGreen)
+    ASSERT_EQ(x.pixel(client().topLeft() + blank) & 0xFFFFFF, kBeneath)
         << "the board starts see-through";
-    clickOn(x, eraser());
+    clickAt(eraser());
     ASSERT_TRUE(waitUntil([&] {
         return (x.pixel(client().topLeft() + blank) & 0xFFFFFF) == kWhite;
     })) << "the surface did not show";
@@ -153,24 +80,24 @@ TEST_F(PenE2E, TheEraserShowsAWhiteSurfaceToDrawOn) {
     const QImage seen = x.grab(client());
     EXPECT_EQ(countNear(seen, QPoint(230, 200), kBlack, 3), 0);
 
-    clickOn(x, swatch(4560));
+    clickAt(swatch(4560));
     const std::vector<QPoint> blueRow = row(300);
     drag(blueRow);
     EXPECT_TRUE(dotsAt(blueRow, kBlue));
     EXPECT_TRUE(dotsAt(blackRow, kBlack)) << "earlier dots stay";
 
-    clickOn(x, eraser());
+    clickAt(eraser());
     EXPECT_TRUE(waitUntil([&] {
-        return (x.pixel(client().topLeft() + blank) & 0xFFFFFF) == kGreen;
+        return (x.pixel(client().topLeft() + blank) & 0xFFFFFF) == kBeneath;
     })) << "a second click hides the surface";
     EXPECT_TRUE(boardProcess->running());
 }
 
 TEST_F(PenE2E, ADragPastTheSurfaceRingsTheStripBesideIt) {
-    clickOn(x, eraser());
+    clickAt(eraser());
     ASSERT_TRUE(waitUntil(
         [&] { return (x.pixel(client().topLeft() + QPoint(300, 250)) & 0xFFFFFF) == kWhite; }));
-    clickOn(x, swatch(4560));
+    clickAt(swatch(4560));
     const QMargins f = frame();
     const double outerWidth = (client().width() + f.left() + f.right()) * kTwipsPerPixel;
     const int stripX = pixels(outerWidth - 1500) + 16;
@@ -178,7 +105,7 @@ TEST_F(PenE2E, ADragPastTheSurfaceRingsTheStripBesideIt) {
     // The ring: X, Y in the surface's scale, read by the board from its own client area.
     const QPoint ring = beyond - QPoint(2, 2);
     ASSERT_EQ(countNear(x.grab(client()), ring, kBlue, 4), 0);
-    ASSERT_GT(countNear(x.grab(client()), ring, kGreen, 4), 0) << "the strip is see-through";
+    ASSERT_GT(countNear(x.grab(client()), ring, kBeneath, 4), 0) << "the strip is see-through";
     drag({QPoint(stripX - 60, 400), beyond});
     EXPECT_TRUE(waitUntil([&] { return countNear(x.grab(client()), ring, kBlue, 4) > 0; }))
         << "the ring shows, so its pixels are opaque";

@@ -1,8 +1,9 @@
 // Runs the behaviour tests inside one QApplication with Qt's high-DPI scaling
 // off, as in the program. By default on Qt's offscreen platform with a
 // 1920 x 1080 screen at 96 dpi; a suite whose name holds one of the keywords
-// below gets that screen instead, and suites named *X11* run on the X server
-// named by DISPLAY when there is one.
+// below gets that screen instead (and a run that names none leaves those
+// suites out), and suites named *X11* run on the X server named by DISPLAY
+// when there is one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,12 +23,19 @@ const char* screenFor(const std::string& filter) {
 int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     ::testing::InitGoogleTest(&argc, argv);
-    const std::string filter = ::testing::GTEST_FLAG(filter);
+    std::string filter = ::testing::GTEST_FLAG(filter);
+    const std::string screen = screenFor(filter);
+    // A run that does not ask for a special screen leaves out the suites that need one.
+    if (screen == "default") {
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        filter += "*SmallScreen*:*HighDpi*:*WideScreen*";
+        ::testing::GTEST_FLAG(filter) = filter;
+    }
     if (filter.find("X11") != std::string::npos && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         const std::string platform = std::string("offscreen:configfile=") + BOARD_TEST_DATA +
-                                     "/screens/" + screenFor(filter) + ".json";
+                                     "/screens/" + screen + ".json";
         qputenv("QT_QPA_PLATFORM", platform.c_str());
     }
     QApplication app(argc, argv);
