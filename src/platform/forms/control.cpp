@@ -22,13 +22,11 @@ Control::Control(Container* container, QWidget* widget) : container_(container),
 Control::~Control() { delete widget_.data(); }
 
 float Control::read(const Remembered& r, int pixels, bool horizontal, bool position) const {
-    if (r.valid && r.pixels == pixels) return r.value;
     const int offset = position ? (horizontal ? container_->clientOrigin().x()
                                               : container_->clientOrigin().y())
                                 : 0;
-    const double units = horizontal ? container_->fromPixelsX(pixels - offset)
-                                    : container_->fromPixelsY(pixels - offset);
-    return static_cast<float>(units);
+    return r.readBack(pixels, horizontal ? container_->fromPixelsX(pixels - offset)
+                                         : container_->fromPixelsY(pixels - offset));
 }
 
 float Control::Left() const { return read(left_, widget_->x(), true, true); }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/forms/remembered.h"
+
 namespace forms {
 
 // What holds controls: a form, a picture box or a frame.
@@ -64,12 +66,6 @@ protected:
     Control(Container* container, QWidget* widget);
 
 private:
-    // One geometry value as last set, with the pixels it gave.
-    struct Remembered {
-        float value = 0;
-        int pixels = 0;
-        bool valid = false;
-    };
     float read(const Remembered& r, int pixels, bool horizontal, bool position) const;
     void applyGeometry(const QRect& pixels);
 

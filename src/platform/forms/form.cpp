@@ -104,28 +104,24 @@ QMargins Form::frame() const {
 
 float Form::Left() const {
     const int outer = widget_->geometry().x() - frame().left();
-    return left_.valid && left_.pixels == outer ? left_.value
-                                                : static_cast<float>(pixelsToTwipsX(outer));
+    return left_.readBack(outer, pixelsToTwipsX(outer));
 }
 
 float Form::Top() const {
     const int outer = widget_->geometry().y() - frame().top();
-    return top_.valid && top_.pixels == outer ? top_.value
-                                              : static_cast<float>(pixelsToTwipsY(outer));
+    return top_.readBack(outer, pixelsToTwipsY(outer));
 }
 
 float Form::Width() const {
     const QMargins f = frame();
     const int outer = widget_->width() + f.left() + f.right();
-    return width_.valid && width_.pixels == outer ? width_.value
-                                                  : static_cast<float>(pixelsToTwipsX(outer));
+    return width_.readBack(outer, pixelsToTwipsX(outer));
 }
 
 float Form::Height() const {
     const QMargins f = frame();
     const int outer = widget_->height() + f.top() + f.bottom();
-    return height_.valid && height_.pixels == outer ? height_.value
-                                                    : static_cast<float>(pixelsToTwipsY(outer));
+    return height_.readBack(outer, pixelsToTwipsY(outer));
 }
 
 void Form::setClientGeometry(const QRect& rect) {

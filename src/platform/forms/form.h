@@ -17,6 +17,7 @@
 
 #include "platform/forms/color.h"
 #include "platform/forms/control.h"
+#include "platform/forms/remembered.h"
 #include "platform/win32/picture.h"
 #include "platform/win32/types.h"
 
@@ -68,11 +69,6 @@ public:
 
 private:
     friend class FormWidget;
-    struct Remembered {
-        float value = 0;
-        int pixels = 0;
-        bool valid = false;
-    };
     QMargins frame() const;
     void paint(const QRegion& region);
     void resized();
