@@ -13,7 +13,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -25,17 +27,22 @@ namespace {
 int memoryFile = -1;
 QString memoryFilePath;
 
-// Qt's readers are not instrumented, so libFuzzer sees little of them. What a
-// load ends in (the format, the reader's reason for refusing, the rough size
-// of the picture) is fed back as extra coverage instead: an input that ends
-// in a new way is kept.
+// Qt's readers are not instrumented, so libFuzzer sees little of them. How a
+// load ends (the format, the reader's reason for refusing with its numbers
+// left out, the order of magnitude of the picture's size) is fed back as
+// extra coverage instead: an input that ends in a new way is kept.
 __attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t outcomes[1 << 12];
 
-void record(const QByteArray& format, const QString& outcome) {
+void record(const QByteArray& format, QString outcome) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    outcome.replace(digits, QStringLiteral("#"));
     outcomes[qHash(format, qHash(outcome)) % sizeof outcomes] = 1;
 }
 
-int log2Bucket(int n) { return n > 0 ? 32 - __builtin_clz(static_cast<unsigned>(n)) : 0; }
+QString magnitude(const QImage& image) {
+    const unsigned longest = static_cast<unsigned>(std::max(image.width(), image.height()));
+    return QStringLiteral("1 << %1, alpha %2").arg(longest ? 32 - __builtin_clz(longest) : 0).arg(image.hasAlphaChannel());
+}
 
 }  // namespace
 
@@ -68,10 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray format = QImageReader::imageFormat(&buffer);
     try {
         const QImage image = forms::LoadPicture(memoryFilePath)->image();
-        record(format, QStringLiteral("%1 %2 %3")
-                           .arg(log2Bucket(image.width()))
-                           .arg(log2Bucket(image.height()))
-                           .arg(image.hasAlphaChannel()));
+        record(format, magnitude(image));
     } catch (const forms::RuntimeError& e) {
         // The detail is the path, then the reason.
         const QString detail = QString::fromStdString(e.Detail());

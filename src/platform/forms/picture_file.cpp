@@ -118,6 +118,11 @@ QImage DecodePicture(const QString& fileName, int longestSide) {
     reader.setDecideFormatFromContent(true);
     // Covers pictures whose header gives no size, up to 8 bytes a pixel.
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)));
+    // These readers allocate what the file declares, past the allocation
+    // limit: a few hundred bytes of MNG or ICNS ask for gigabytes, and
+    // compressed SVG inflates a thousandfold.
+    if (const QByteArray format = reader.format(); format == "mng" || format == "icns" || format == "svgz")
+        throw invalid(QString::fromLatin1(format.toUpper()) + QStringLiteral(" pictures are not read"));
     const QSize declared = reader.size();
     if (declared.isValid() && qint64{declared.width()} * declared.height() > kMaxPicturePixels)
         throw invalid(QStringLiteral("%1 x %2 pixels is more than the %3 pixels a picture may have")

@@ -1,6 +1,7 @@
 // Loading and saving pictures.
 //
-// LoadPicture: every format Qt reads (JPEG, BMP, GIF, PNG, ICO, ...), the
+// LoadPicture: every format Qt reads (JPEG, BMP, GIF, PNG, ICO, ...) but MNG,
+// ICNS and compressed SVG, whose readers allocate what the file declares; the
 // format found from the content, not the name; the empty name gives the
 // empty picture. A picture over kMaxPicturePixels, or one whose file ends
 // before the picture does (JPEG, BMP), is refused, the large one from its
