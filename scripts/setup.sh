@@ -10,7 +10,7 @@ packages=(
   libxcb1-dev libxcb-shm0-dev libxcb-shape0-dev libxcb-image0-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb openbox xdotool x11-xserver-utils x11-utils x11-apps imagemagick
+  xvfb openbox xcompmgr xdotool x11-xserver-utils x11-utils x11-apps imagemagick
   libjpeg-turbo-progs fonts-dejavu-core fonts-noto-core
 )
 

@@ -9,3 +9,5 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 # Tests that read or drive the one X server run one at a time, after the rest.
 scripts/with_x.sh bash -c 'ctest --preset release -E "X11|E2E" "$@" && ctest --preset release -R "X11|E2E" -j1 "$@"' ctest "$@"
+# The colour key again, with a compositing manager.
+BOARD_COMPOSITOR=1 scripts/with_x.sh ctest --preset release -R "X11|BoardWindowE2E|PenE2E|CaptureE2E" -j1 "$@"

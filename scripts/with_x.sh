@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command under a fresh Xvfb with openbox, with DISPLAY set, and stops
-# both afterwards. Screen size: BOARD_SCREEN (default 1280x1024x24).
+# both afterwards. Screen size: BOARD_SCREEN (default 1280x1024x24). With
+# BOARD_COMPOSITOR=1 a compositing manager (xcompmgr) runs as well.
 set -euo pipefail
 
 screen_size=${BOARD_SCREEN:-1280x1024x24}
@@ -16,6 +17,7 @@ Xvfb "$display" -screen 0 "$screen_size" -noreset -nolisten tcp >"$log_dir/xvfb.
 xvfb_pid=$!
 cleanup() {
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${compositor_pid:-}" ] && kill "$compositor_pid" 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$log_dir"
@@ -35,5 +37,11 @@ for _ in $(seq 1 100); do
   DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
+
+if [ "${BOARD_COMPOSITOR:-0}" = 1 ]; then
+  DISPLAY=$display xcompmgr -a >"$log_dir/xcompmgr.log" 2>&1 &
+  compositor_pid=$!
+  sleep 0.5  # it redirects the windows as it starts
+fi
 
 DISPLAY=$display "$@"

@@ -4,7 +4,12 @@
 // Does: the X11 screen (root window of Qt's xcb connection, read through
 // MIT-SHM when the server offers it, plain GetImage otherwise) and a
 // simulated display with given pixels and colour format for tests. Areas may
-// reach past the screen; pixels there read as black.
+// reach past the screen; pixels there read as black. On the X11 screen,
+// large true-colour bitmaps get their memory from a segment shared with the
+// server, which a read of the whole bitmap fills in place: through RENDER
+// into a shared pixmap (padding byte 0xFF from the server), or MIT-SHM
+// GetImage with the padding byte set afterwards. Freed segments are kept for
+// the next bitmaps of their size, two at most.
 // Does not: hold the current display (device_context.h installs it), draw,
 // or read windows that the X server keeps off the root (composited redirects).
 #pragma once
@@ -49,6 +54,12 @@ struct DisplayFormat {
     int paletteSize = 0;      // SIZEPALETTE
 };
 
+// Memory the display offers for an RGB32 bitmap.
+struct BitmapMemory {
+    QImage image;           // null: none offered
+    bool recycled = false;  // holds an earlier bitmap's pixels instead of zeros
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -67,10 +78,18 @@ public:
     // GetDeviceCaps answer for `index`; 0 for indices not modelled.
     int deviceCaps(int index) const;
 
+    // Memory for an RGB32 bitmap of `size` that reads of the whole bitmap
+    // fill without a copy of their own; none by default.
+    virtual BitmapMemory bitmapMemory(QSize) { return {}; }
+
 protected:
     // Copies `area`, which lies on the screen, into `target` at `at`, where
     // it fits; leaves the pixels black when it cannot read them.
     virtual void copyScreen(const QRect& area, QImage& target, QPoint at) = 0;
+    // Fills all of `target` with `area`, on the screen and of the target's
+    // size, straight into memory from bitmapMemory; false leaves it to
+    // copyScreen.
+    virtual bool readWhole(const QRect&, QImage&) { return false; }
 };
 
 // Colour formats of the simulated display.
@@ -113,33 +132,53 @@ public:
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
-    // With false every read uses plain GetImage, even where MIT-SHM works.
+    enum class ReadPath {
+        GetImage,       // plain GetImage, converted into the target
+        SharedSegment,  // MIT-SHM into the display's segment, then copied
+        BitmapSegment,  // MIT-SHM into the bitmap's own segment
+        SharedPixmap,   // RENDER into a shared pixmap over the bitmap's memory
+    };
+
+    // With false every read uses plain GetImage and bitmaps get no shared
+    // memory, even where MIT-SHM works.
     void setSharedMemoryAllowed(bool allowed) { shmAllowed_ = allowed; }
+    // With false whole reads into shared bitmaps use GetImage, not RENDER.
+    void setSharedPixmapsAllowed(bool allowed) { pixmapsAllowed_ = allowed; }
     // Whether the server offers MIT-SHM to this client (checked once).
     bool sharedMemoryAvailable() const { return shmAvailable_; }
-    // Whether the last read went through the shared segment.
-    bool lastReadUsedSharedMemory() const { return lastReadShm_; }
+    ReadPath lastReadPath() const { return lastRead_; }
+    bool lastReadUsedSharedMemory() const { return lastRead_ != ReadPath::GetImage; }
+    // Segments under live bitmaps' pixels, and freed ones kept for reuse.
+    std::size_t bitmapSegments() const;
+    std::size_t freeSegments() const;
     xcb_connection_t* connection() const { return connection_; }
 
     QSize size() const override;
     DisplayFormat format() const override { return {}; }
     SystemPalette systemPalette() const override { return {}; }
+    BitmapMemory bitmapMemory(QSize size) override;
+
+    class Segments;  // the segments attached to the server, shared with images
 
 protected:
     void copyScreen(const QRect& area, QImage& target, QPoint at) override;
+    bool readWhole(const QRect& area, QImage& target) override;
 
 private:
     X11Display(xcb_connection_t* connection, const void* screen);  // an xcb_screen_t
     std::size_t strideFor(int width) const;
+    bool nativeLayout() const;
     void convert(const std::uint8_t* data, std::size_t stride, QSize size, QImage& into,
                  QPoint at) const;
     bool readShared(const QRect& area, QImage& into, QPoint at);
     bool readPlain(const QRect& area, QImage& into, QPoint at);
-    bool ensureSegment(std::size_t bytes);
-    void freeSegment();
+    bool composeInto(const QRect& area, std::uint32_t picture);
+    bool ensureRender();
+    bool ensureScratch(std::size_t bytes);
 
     xcb_connection_t* connection_;
     std::uint32_t root_ = 0;
+    std::uint32_t rootVisual_ = 0;
     // How the server lays out the root's pixels (ZPixmap).
     struct Layout {
         int bitsPerPixel = 32;
@@ -147,14 +186,26 @@ private:
         bool lsbFirst = true;
         std::uint32_t red = 0xFF0000, green = 0xFF00, blue = 0xFF;
     } layout_;
+    bool argbPixmaps_ = false;  // depth-32 pixmaps at 32 bits a pixel
     bool shmAvailable_ = false;
     bool shmAllowed_ = true;
-    bool lastReadShm_ = false;
-    // The shared segment, kept for the next read that fits in it.
-    int shmId_ = -1;
-    std::uint32_t shmSeg_ = 0;
-    void* shmAddr_ = nullptr;
-    std::size_t shmBytes_ = 0;
+    bool pixmapsAllowed_ = true;
+    ReadPath lastRead_ = ReadPath::GetImage;
+    // RENDER, asked for at the first shared bitmap.
+    struct Render {
+        bool asked = false;
+        bool usable = false;
+        std::uint8_t major = 0;
+        std::uint32_t argbFormat = 0;
+        std::uint32_t rootPicture = 0;  // the root with its children included
+    } render_;
+    std::shared_ptr<Segments> segments_;
+    // The segment for reads into other memory, kept for the next that fits.
+    struct Scratch {
+        std::uint32_t seg = 0;
+        void* address = nullptr;
+        std::size_t bytes = 0;
+    } scratch_;
 };
 
 }  // namespace win32
