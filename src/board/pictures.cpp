@@ -38,7 +38,10 @@ const Decoding& decoding() {
         Decoding d;
         for (std::size_t i = 0; i < d.size(); ++i) {
             const QString name = QString::fromLatin1(resourceOf(static_cast<BuiltIn>(i)));
-            d[i] = std::async(std::launch::async, [name] { return forms::DecodePicture(name, kIconDecodeSize); }).share();
+            const QByteArray format = name.section('.', -1).toLatin1();
+            d[i] = std::async(std::launch::async, [name, format] {
+                       return forms::DecodePicture(name, kIconDecodeSize, format.constData());
+                   }).share();
         }
         return d;
     }();
@@ -51,7 +54,7 @@ void StartDecodingBuiltIns() { decoding(); }
 
 win32::IPictureDisp BuiltInPictures::get(BuiltIn picture) {
     const std::size_t i = static_cast<std::size_t>(picture);
-    if (!pictures_[i]) pictures_[i] = win32::PictureFromImage(decoding()[i].get());
+    if (!pictures_[i]) pictures_[i] = std::make_shared<win32::Picture>(decoding()[i]);
     return pictures_[i];
 }
 

@@ -17,7 +17,7 @@ enum class BuiltIn { Camera, Landscape, Floppy, LetterA, Eraser, Crayon, PushPin
 void StartDecodingBuiltIns();
 inline constexpr int kIconDecodeSize = 256;
 
-// One board's built-in pictures; `get` waits for the decoding.
+// One board's built-in pictures; each waits for its decoding when first used.
 class BuiltInPictures {
 public:
     // The picture, shared by every control of the board that shows it.

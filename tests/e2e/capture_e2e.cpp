@@ -30,16 +30,26 @@ constexpr int kPicBorder = 2;
 // own, so nothing about it changes while the test runs.
 class Patch {
 public:
-    Patch(XSession& x, xcb_window_t parent, QRect rect, QRgb colour) : x_(x) {
+    // `rect` on the screen, inside `parent` whose client area is at `parentOrigin`.
+    Patch(XSession& x, xcb_window_t parent, QPoint parentOrigin, QRect rect, QRgb colour)
+        : x_(x), rect_(rect) {
         xcb_connection_t* c = x.connection();
         window_ = xcb_generate_id(c);
         const std::uint32_t values[] = {colour & 0xFFFFFF};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, parent, std::int16_t(rect.x()),
-                          std::int16_t(rect.y()), std::uint16_t(rect.width()),
+        const QRect inside = rect.translated(-parentOrigin);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, parent, std::int16_t(inside.x()),
+                          std::int16_t(inside.y()), std::uint16_t(rect.width()),
                           std::uint16_t(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
         xcb_map_window(c, window_);
         x.sync();
+    }
+    // Puts the patch back at its place on the screen after its parent moved.
+    void follow(QPoint parentOrigin) {
+        const QPoint inside = rect_.topLeft() - parentOrigin;
+        const std::uint32_t at[] = {std::uint32_t(inside.x()), std::uint32_t(inside.y())};
+        xcb_configure_window(x_.connection(), window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+        x_.sync();
     }
     ~Patch() {
         xcb_destroy_window(x_.connection(), window_);
@@ -50,8 +60,19 @@ public:
 
 private:
     XSession& x_;
+    QRect rect_;
     xcb_window_t window_;
 };
+
+std::string firstDifference(const QImage& seen, const QImage& wanted) {
+    for (int y = 0; y < wanted.height(); ++y)
+        for (int x = 0; x < wanted.width(); ++x)
+            if (seen.pixel(x, y) != wanted.pixel(x, y))
+                return QStringLiteral("(%1, %2) shows %3 instead of %4")
+                    .arg(x).arg(y).arg(seen.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'))
+                    .arg(wanted.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0')).toStdString();
+    return "no difference";
+}
 
 struct Mismatch {
     int count = 0;
@@ -76,18 +97,22 @@ protected:
         addPatch(QRect(0, 0, 200, 200), kRed);
         addPatch(QRect(330, 190, 260, 90), kBlue);
         addPatch(QRect(700, 380, 120, 140), kYellow);
+        // The manager may still move the ground after it first covered the screen.
+        QImage seen;
         ASSERT_TRUE(waitUntil([&] {
-            return x.grab(whole).convertToFormat(QImage::Format_RGB32) == screen;
-        })) << "the screen does not show the pattern";
+            seen = x.grab(whole).convertToFormat(QImage::Format_RGB32);
+            if (seen == screen) return true;
+            for (const auto& patch : patches) patch->follow(x.clientRect(ground->id()).topLeft());
+            return false;
+        })) << "the screen does not show the pattern: " << firstDifference(seen, screen);
 
         startBoard();
     }
 
     // A patch at `rect` on the screen, and in the expected screen.
     void addPatch(QRect rect, QRgb colour) {
-        const QPoint groundOrigin = x.clientRect(ground->id()).topLeft();
-        patches.push_back(
-            std::make_unique<Patch>(x, ground->id(), rect.translated(-groundOrigin), colour));
+        patches.push_back(std::make_unique<Patch>(x, ground->id(),
+                                                  x.clientRect(ground->id()).topLeft(), rect, colour));
         QPainter(&screen).fillRect(rect, QColor::fromRgb(colour));
     }
 

@@ -72,8 +72,14 @@ void Form::setPicture(win32::IPictureDisp picture) {
     widget_->update();
 }
 
+// Applied when the window is first shown: its pixels may still be decoding now.
 void Form::setIcon(const win32::IPictureDisp& icon) {
-    if (icon) widget_->setWindowIcon(QIcon(QPixmap::fromImage(icon->image())));
+    icon_ = icon;
+    if (shownOnce_) applyIcon();
+}
+
+void Form::applyIcon() {
+    if (icon_) widget_->setWindowIcon(QIcon(QPixmap::fromImage(icon_->image())));
 }
 
 void Form::setClientSize(float width, float height) {
@@ -194,9 +200,12 @@ void Form::Show() {
     // Platforms may map a window by its client position, or place it
     // themselves, and lose the outer place: put the remembered place back.
     const QRect place = widget_->geometry();
+    if (first) applyIcon();
     widget_->show();
     shownOnce_ = true;
-    if (first) DoEvents();
+    // Offscreen places a window by its frame at its first show, later than
+    // show() returns; on X the place asked for stands from the map on.
+    if (first && !win32::X11Connection()) DoEvents();
     setClientGeometry(place);
     raiseResizeIfChanged();
 }
@@ -231,23 +240,33 @@ void Form::Circle(float x, float y, float radius, OLE_COLOR color) {
     widget_->update(seen);
 }
 
-void Form::paintBackground(const QRect& rect) {
-    if (surface_.isNull() || rect.isEmpty()) return;
-    QPainter painter(&surface_);
+void Form::paintBackground(QPainter& painter, const QRect& rect) const {
     painter.fillRect(rect, toQColor(backColor_));
     const QRect pictured = rect & pictureImage_.rect();
     if (!pictured.isEmpty()) painter.drawImage(pictured, pictureImage_, pictured);
 }
 
+void Form::paintBackground(const QRect& rect) {
+    if (surface_.isNull() || rect.isEmpty()) return;
+    QPainter painter(&surface_);
+    paintBackground(painter, rect);
+}
+
 void Form::paint(const QRegion& region) {
+    QPainter painter(widget_);
+    // Until a circle is drawn the client area is the background alone.
+    if (surface_.isNull()) {
+        for (const QRect& r : region) paintBackground(painter, r);
+        return;
+    }
     syncSurface();
     // A repaint for any other reason than a circle erases the circles there.
     for (const QRect& r : region - circleDirty_) paintBackground(r);
     circleDirty_ -= region;
-    QPainter painter(widget_);
     for (const QRect& r : region) painter.drawImage(r, surface_, r);
 }
 
+// Makes the surface on the first circle and follows the client area's size.
 void Form::syncSurface() {
     const QSize size = widget_->size();
     if (surface_.size() == size) return;
@@ -261,7 +280,7 @@ void Form::syncSurface() {
 }
 
 void Form::resized() {
-    syncSurface();
+    if (!surface_.isNull()) syncSurface();
     raiseResizeIfChanged();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QMargins>
 #include <QRegion>
 #include <functional>
@@ -75,16 +76,20 @@ private:
     void syncSurface();
     void stateChanged();
     void paintBackground(const QRect& rect);
+    void paintBackground(QPainter& painter, const QRect& rect) const;
     void raiseResizeIfChanged();
     void setClientGeometry(const QRect& rect);
+    void applyIcon();
 
     FormWidget* widget_;
     win32::HWND hwnd_ = 0;
     OLE_COLOR backColor_ = SystemButtonFace;
     win32::IPictureDisp picture_;
+    win32::IPictureDisp icon_;
     QImage pictureImage_;
     int drawWidth_ = 1;
-    // What the client area shows: background and the circles drawn since it last repainted.
+    // What the client area shows: background and the circles drawn since it
+    // last repainted; made on the first circle.
     QImage surface_;
     QRegion circleDirty_;
     mutable QMargins frame_;

@@ -14,6 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The pixels are fetched when first painted: a picture may still be decoding until then.
+        if (image_->pixels_.isNull() && image_->picture_) image_->pixels_ = image_->picture_->image();
         if (image_->pixels_.isNull()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -48,7 +50,7 @@ ImageControl::ImageControl(Container* container) : Control(container, makeImage(
 
 void ImageControl::setPicture(win32::IPictureDisp picture) {
     picture_ = std::move(picture);
-    pixels_ = picture_ ? picture_->image() : QImage();
+    pixels_ = QImage();
     widget()->update();
 }
 

@@ -20,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
+        box_->fitLayer();
         QPainter painter(this);
         const int b = box_->border();
         const QRect client(b, b, width() - 2 * b, height() - 2 * b);
@@ -30,7 +31,6 @@ protected:
         // Only a repaint that reaches the border draws it: its lines span the whole box.
         if (b && !(event->region() - client).isEmpty()) paintBorder(painter);
     }
-    void resizeEvent(QResizeEvent*) override { box_->fitLayer(); }
     void mousePressEvent(QMouseEvent* e) override { dispatch(e); }
     void mouseMoveEvent(QMouseEvent* e) override { dispatch(e); }
     void mouseReleaseEvent(QMouseEvent* e) override { dispatch(e); }
@@ -71,9 +71,7 @@ QWidget* makeSurface(PictureBox* box) { return new SurfaceWidget(box); }
 PictureBox::PictureBox(Container* container)
     : Control(container, makeSurface(this)),
       surface_(static_cast<SurfaceWidget*>(widget())),
-      fontSize_(static_cast<float>(QApplication::font().pointSizeF())) {
-    fitLayer();
-}
+      fontSize_(static_cast<float>(QApplication::font().pointSizeF())) {}
 
 QWidget* PictureBox::clientWidget() const { return surface_; }
 QPoint PictureBox::clientOrigin() const { return {border(), border()}; }
@@ -115,13 +113,15 @@ QImage PictureBox::freshLayer(QSize size) const {
     return fresh;
 }
 
+// The new layer is made when it is next used: a hidden box that is sized and
+// given pictures many times costs nothing until it is drawn on or read.
 void PictureBox::restartLayer() {
-    layer_ = freshLayer(clientSize());
+    layer_ = QImage();
     surface_->update();
 }
 
-// Grows the layer with the client area; what was drawn stays. It never
-// shrinks, so a box made smaller and larger again keeps its drawing.
+// Makes the layer, or grows it with the client area; what was drawn stays. It
+// never shrinks, so a box made smaller and larger again keeps its drawing.
 void PictureBox::fitLayer() const {
     const QSize wanted = clientSize().expandedTo(layer_.size());
     if (layer_.size() == wanted) return;
@@ -156,7 +156,6 @@ void PictureBox::setScaleMode(int mode) {
 void PictureBox::setBorderStyle(int style) {
     if (style != 0 && style != 1) throw RuntimeError(ErrorNumber::InvalidPropertyValue, "BorderStyle");
     borderStyle_ = style;
-    fitLayer();
     surface_->update();
 }
 
@@ -198,6 +197,7 @@ void PictureBox::Print(const QString& text) {
     // Points become pixels at the screen's logical DPI.
     const int dotsPerMeter =
         static_cast<int>(std::lround(1440.0 / screen().TwipsPerPixelY() / 0.0254));
+    fitLayer();
     layer_.setDotsPerMeterX(dotsPerMeter);
     layer_.setDotsPerMeterY(dotsPerMeter);
     const QFontMetricsF metrics(font, &layer_);
@@ -224,6 +224,7 @@ void PictureBox::PaintPicture(const win32::IPictureDisp& picture, float x, float
                        static_cast<int>(std::lround(toPixelsY(y))),
                        static_cast<int>(std::lround(toPixelsX(width))),
                        static_cast<int>(std::lround(toPixelsY(height))));
+    fitLayer();
     QPainter painter(&layer_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, pixels);

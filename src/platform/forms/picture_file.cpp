@@ -1,5 +1,6 @@
 #include "platform/forms/picture_file.h"
 
+#include "platform/forms/bmp_writer.h"
 #include "platform/forms/icon_mask.h"
 
 #include <fcntl.h>
@@ -10,12 +11,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "platform/forms/runtime_error.h"
 
@@ -83,9 +82,23 @@ bool bitmapHoldsAllRows(const uchar* data, qint64 size) {
     return size >= offset + stride * (height < 0 ? -height : height);
 }
 
+// Qt's TGA reader (uncompressed true colour only) goes on a byte at a time
+// past the end of a file cut short: a few bytes that declare a large picture
+// or colour map keep it busy for seconds or hours, so the bytes it reads are
+// looked for before the decode. It passes twice over the ID field and the
+// colour map, which it takes for (entries x the two bytes from the entry
+// size on) bytes.
+bool targaHoldsAllPixels(const uchar* data, qint64 size) {
+    if (size < 18) return false;
+    qint64 passed = data[0];
+    if (data[1] == 1) passed += qint64{littleEndian(data + 5, 2)} * littleEndian(data + 7, 2);
+    const qint64 pixels = qint64{littleEndian(data + 12, 2)} * littleEndian(data + 14, 2);
+    return size >= 18 + 2 * passed + pixels * data[16] / 8;
+}
+
 // Whether the whole of the file's picture was there to decode.
 bool complete(QFile& file, const QByteArray& format) {
-    if (format != "jpeg" && format != "bmp") return true;
+    if (format != "jpeg" && format != "bmp" && format != "tga") return true;
     qint64 size = file.size();
     uchar* mapped = file.map(0, size);
     QByteArray bytes;
@@ -96,14 +109,16 @@ bool complete(QFile& file, const QByteArray& format) {
     }
     const auto* data = mapped ? mapped : reinterpret_cast<const uchar*>(bytes.constData());
     const bool whole =
-        format == "jpeg" ? jpegReachesEnd(data, size) : bitmapHoldsAllRows(data, size);
+        format == "jpeg" ? jpegReachesEnd(data, size)
+        : format == "bmp" ? bitmapHoldsAllRows(data, size)
+                          : targaHoldsAllPixels(data, size);
     if (mapped) file.unmap(mapped);
     return whole;
 }
 
 }  // namespace
 
-QImage DecodePicture(const QString& fileName, int longestSide) {
+QImage DecodePicture(const QString& fileName, int longestSide, const char* knownFormat) {
     if (!QFileInfo::exists(fileName))
         throw RuntimeError(ErrorNumber::FileNotFound, fileName.toStdString());
     QFile file(fileName);
@@ -115,7 +130,10 @@ QImage DecodePicture(const QString& fileName, int longestSide) {
                             fileName.toStdString() + ": " + reason.toStdString());
     };
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    if (knownFormat)
+        reader.setFormat(knownFormat);  // only that format's reader is loaded
+    else
+        reader.setDecideFormatFromContent(true);
     // Covers pictures whose header gives no size, up to 8 bytes a pixel.
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)));
     // These readers allocate what the file declares, past the allocation
@@ -132,6 +150,8 @@ QImage DecodePicture(const QString& fileName, int longestSide) {
     const QByteArray format = reader.format();
     if (longestSide > 0 && declared.isValid() && std::max(declared.width(), declared.height()) > longestSide)
         reader.setScaledSize(declared.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
+    if (format == "tga" && !complete(file, format))
+        throw invalid(QStringLiteral("the file ends before the picture does"));
     QImage image = reader.read();
     if (image.isNull()) throw invalid(reader.errorString());
     if (!complete(file, format))
@@ -147,54 +167,6 @@ win32::IPictureDisp LoadPicture(const QString& fileName) {
 }
 
 namespace {
-
-// Collects what QImageWriter writes into large blocks for a file descriptor,
-// and keeps the system's reason when a write fails: QFile reports a short
-// write, as on a full disk, without one.
-class DescriptorWriter : public QIODevice {
-public:
-    explicit DescriptorWriter(int fd) : fd_(fd) {
-        block_.reserve(kBlock);
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    bool finish() { return writeBlock(); }
-    const QString& failure() const { return failure_; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        if (!failure_.isEmpty()) return -1;
-        if (block_.size() + static_cast<std::size_t>(size) > kBlock && !writeBlock()) return -1;
-        if (static_cast<std::size_t>(size) >= kBlock) return writeAll(data, size) ? size : -1;
-        block_.insert(block_.end(), data, data + size);
-        return size;
-    }
-
-private:
-    static constexpr std::size_t kBlock = 1 << 20;
-
-    bool writeAll(const char* data, qint64 size) {
-        for (qint64 done = 0; done < size;) {
-            const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                failure_ = qt_error_string(errno);
-                return false;
-            }
-            done += n;
-        }
-        return true;
-    }
-    bool writeBlock() {
-        const bool written = writeAll(block_.data(), static_cast<qint64>(block_.size()));
-        block_.clear();
-        return written;
-    }
-
-    int fd_;
-    std::vector<char> block_;
-    QString failure_;
-};
 
 // A new file beside the target, removed unless it took the target's place.
 class FileBeside {
@@ -278,10 +250,8 @@ void SavePicture(const win32::IPictureDisp& picture, const QString& fileName) {
     FileBeside file(target, mode);
     if (file.fd() < 0) throw failed(file.failure());
     if (info.exists() && !file.setMode(mode)) throw failed(file.failure());
-    DescriptorWriter device(file.fd());
-    QImageWriter writer(&device, "bmp");
-    if (!writer.write(pixels.convertToFormat(QImage::Format_RGB32)) || !device.finish())
-        throw failed(!device.failure().isEmpty() ? device.failure() : writer.errorString());
+    if (const QString failure = WriteBitmapFile(file.fd(), pixels); !failure.isEmpty())
+        throw failed(failure);
     if (!file.replace(target)) throw failed(file.failure());
 }
 

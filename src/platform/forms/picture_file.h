@@ -27,8 +27,10 @@ inline constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024;  // e.g. 8,192 x 8
 win32::IPictureDisp LoadPicture(const QString& fileName = {});
 // The pixels LoadPicture gives a picture, without making the picture; raises
 // as LoadPicture does. With `longestSide`, a larger picture is decoded scaled
-// down to it, keeping its proportions. Safe on any thread.
-QImage DecodePicture(const QString& fileName, int longestSide = 0);
+// down to it, keeping its proportions; with `knownFormat`, a file known to be of
+// that format is read as such, without trying every reader on its content.
+// Safe on any thread.
+QImage DecodePicture(const QString& fileName, int longestSide = 0, const char* knownFormat = nullptr);
 
 // Creates or replaces the file. Raises Invalid picture for the empty picture
 // and Path/File access error, with the path and the reason, when the file

@@ -35,6 +35,19 @@ double pictureDpiY() {
 Picture::Picture(HBITMAP bitmap, HPALETTE palette, bool owns)
     : bitmap_(bitmap), palette_(palette), owns_(owns) {}
 
+Picture::Picture(std::shared_future<QImage> pending) : pending_(std::move(pending)), owns_(true) {}
+
+HBITMAP Picture::bitmap() const {
+    if (pending_.valid()) {
+        const QImage pixels = pending_.get();
+        pending_ = {};
+        if (!pixels.isNull()) bitmap_ = CreateBitmapFromImage(pixels);
+    }
+    return bitmap_;
+}
+
+HBITMAP Picture::Handle() const { return bitmap(); }
+
 Picture::~Picture() {
     if (!owns_) return;
     if (bitmap_) DeleteObject(bitmap_);
@@ -42,17 +55,17 @@ Picture::~Picture() {
 }
 
 LONG Picture::Width() const {
-    const QImage* pixels = BitmapPixels(bitmap_);
+    const QImage* pixels = BitmapPixels(bitmap());
     return pixels ? himetric(pixels->width(), pictureDpiX()) : 0;
 }
 
 LONG Picture::Height() const {
-    const QImage* pixels = BitmapPixels(bitmap_);
+    const QImage* pixels = BitmapPixels(bitmap());
     return pixels ? himetric(pixels->height(), pictureDpiY()) : 0;
 }
 
 QImage Picture::image() const {
-    const QImage* pixels = BitmapPixels(bitmap_);
+    const QImage* pixels = BitmapPixels(bitmap());
     return pixels ? *pixels : QImage();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <future>
 #include <memory>
 
 #include "platform/win32/gdi_objects.h"
@@ -40,12 +41,15 @@ class Picture {
 public:
     Picture() = default;  // the empty picture: no bitmap, 0 by 0
     Picture(HBITMAP bitmap, HPALETTE palette, bool owns);
+    // A picture whose pixels are still being decoded elsewhere: it makes and
+    // owns its bitmap when it is first used, on the thread that uses it.
+    explicit Picture(std::shared_future<QImage> pending);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    UINT Type() const { return bitmap_ ? PICTYPE_BITMAP : PICTYPE_NONE; }
-    HBITMAP Handle() const { return bitmap_; }
+    UINT Type() const { return bitmap_ || pending_.valid() ? PICTYPE_BITMAP : PICTYPE_NONE; }
+    HBITMAP Handle() const;
     HPALETTE hPal() const { return palette_; }
     // Size in HIMETRIC (1/100 mm) from the pixels at the screen's logical DPI,
     // rounded to nearest.
@@ -55,7 +59,10 @@ public:
     QImage image() const;
 
 private:
-    HBITMAP bitmap_ = 0;
+    HBITMAP bitmap() const;
+
+    mutable std::shared_future<QImage> pending_;
+    mutable HBITMAP bitmap_ = 0;
     HPALETTE palette_ = 0;
     bool owns_ = false;
 };

@@ -83,11 +83,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (!widget || !widget->isWindow()) return FALSE;
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         const bool above = insertAfter == HWND_TOPMOST;
-        if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != above) {
-            // On a shown window Qt makes a new X window; keep it shown.
-            const bool shown = widget->isVisible();
-            widget->setWindowFlag(Qt::WindowStaysOnTopHint, above);
-            if (shown) widget->show();
+        Qt::WindowFlags wanted = widget->windowFlags();
+        wanted.setFlag(Qt::WindowStaysOnTopHint, above);
+        if (wanted != widget->windowFlags()) {
+            // Told to the window itself, which becomes the manager's "above"
+            // state at once; QWidget::setWindowFlags would make a new X window.
+            widget->overrideWindowFlags(wanted);
+            if (QWindow* window = widget->windowHandle())
+                window->setFlags(wanted);
         }
     }
     if (!(flags & SWP_NOMOVE)) widget->move(x, y);

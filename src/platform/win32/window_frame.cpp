@@ -65,7 +65,7 @@ QMargins RequestFrameExtents(QWidget* window) {
     // The manager answers by setting the property; poll for it, briefly.
     QElapsedTimer timer;
     timer.start();
-    while (!ReadFrameExtents(window, &extents) && timer.elapsed() < 500) QThread::msleep(2);
+    while (!ReadFrameExtents(window, &extents) && timer.elapsed() < 500) QThread::usleep(200);
     return extents;
 }
 
