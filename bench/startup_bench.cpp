@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -91,40 +92,53 @@ bool shown(X& x, const std::string& title, std::uint32_t background) {
     return found;
 }
 
-void startUntilShown(benchmark::State& state, const char* program, const std::string& title) {
+// Seconds from the spawn until the window is shown; negative when it never was.
+double startUntilShown(X& x, const char* program, const std::string& title) {
+    constexpr std::uint32_t kBackground = 0x000000;  // Xvfb's root is black
+    pid_t pid = -1;
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
+    bool seen = false;
+    while (!(seen = shown(x, title, kBackground)) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    return seen ? seconds : -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The two programs start in turn, so that the machine's load falls on both alike.
+void BM_StartBoardAgainstReferenceWindow(benchmark::State& state) {
     X x;
     if (!x.c) {
         state.SkipWithError("no X display: run under scripts/with_x.sh");
         return;
     }
-    constexpr std::uint32_t kBackground = 0x000000;  // Xvfb's root is black
+    std::vector<double> reference, board;
     for (auto _ : state) {
-        pid_t pid = -1;
-        char* argv[] = {const_cast<char*>(program), nullptr};
-        const auto start = std::chrono::steady_clock::now();
-        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
+        const double r = startUntilShown(x, BOARD_REFERENCE_WINDOW, "reference window");
+        const double b = startUntilShown(x, BOARD_EXECUTABLE, "برنامج فورتاني  للشروحات");
+        if (r < 0 || b < 0) {
+            state.SkipWithError("a window did not show");
             return;
         }
-        while (!shown(x, title, kBackground)) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
+        reference.push_back(r);
+        board.push_back(b);
+        state.SetIterationTime(b);
     }
-}
-
-void BM_StartReferenceWindow(benchmark::State& state) {
-    startUntilShown(state, BOARD_REFERENCE_WINDOW, "reference window");
-}
-void BM_StartBoard(benchmark::State& state) {
-    startUntilShown(state, BOARD_EXECUTABLE, "برنامج فورتاني  للشروحات");
+    state.counters["reference_ms"] = median(reference) * 1000;
+    state.counters["board_ms"] = median(board) * 1000;
+    state.counters["ratio"] = median(board) / median(reference);
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartReferenceWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartBoard)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBoardAgainstReferenceWindow)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -59,9 +59,12 @@ win32::IPictureDisp BuiltInPictures::get(BuiltIn picture) {
 }
 
 win32::IPictureDisp MakeBackground() {
-    QImage magenta(1200, 800, QImage::Format_RGB32);
-    magenta.fill(qRgb(255, 0, 255));
-    return win32::PictureFromImage(magenta);
+    // Filled on a worker thread, like the decoding: the pixels are first needed at the first paint.
+    return std::make_shared<win32::Picture>(std::async(std::launch::async, [] {
+                                               QImage magenta(1200, 800, QImage::Format_RGB32);
+                                               magenta.fill(qRgb(255, 0, 255));
+                                               return magenta;
+                                           }).share());
 }
 
 }  // namespace board

@@ -67,7 +67,7 @@ void Form::setBackColor(OLE_COLOR color) {
 
 void Form::setPicture(win32::IPictureDisp picture) {
     picture_ = std::move(picture);
-    pictureImage_ = picture_ ? picture_->image().convertToFormat(QImage::Format_RGB32) : QImage();
+    pictureImage_ = QImage();  // fetched when first painted: the picture may still be in the making
     paintBackground(surface_.rect());
     widget_->update();
 }
@@ -241,6 +241,8 @@ void Form::Circle(float x, float y, float radius, OLE_COLOR color) {
 }
 
 void Form::paintBackground(QPainter& painter, const QRect& rect) const {
+    if (pictureImage_.isNull() && picture_)
+        pictureImage_ = picture_->image().convertToFormat(QImage::Format_RGB32);
     painter.fillRect(rect, toQColor(backColor_));
     const QRect pictured = rect & pictureImage_.rect();
     if (!pictured.isEmpty()) painter.drawImage(pictured, pictureImage_, pictured);

@@ -86,7 +86,7 @@ private:
     OLE_COLOR backColor_ = SystemButtonFace;
     win32::IPictureDisp picture_;
     win32::IPictureDisp icon_;
-    QImage pictureImage_;
+    mutable QImage pictureImage_;
     int drawWidth_ = 1;
     // What the client area shows: background and the circles drawn since it
     // last repainted; made on the first circle.
