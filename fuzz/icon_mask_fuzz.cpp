@@ -10,7 +10,8 @@
 #include "platform/forms/icon_mask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray file =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QImage image = fuzzing::ImageForIconFile(file);
     const QSize before = image.size();
     forms::ApplyIconMask(file, image);

@@ -41,7 +41,9 @@ void record(const QByteArray& format, QString outcome) {
 
 QString magnitude(const QImage& image) {
     const unsigned longest = static_cast<unsigned>(std::max(image.width(), image.height()));
-    return QStringLiteral("1 << %1, alpha %2").arg(longest ? 32 - __builtin_clz(longest) : 0).arg(image.hasAlphaChannel());
+    return QStringLiteral("1 << %1, alpha %2")
+        .arg(longest ? 32 - __builtin_clz(longest) : 0)
+        .arg(image.hasAlphaChannel());
 }
 
 }  // namespace
@@ -69,7 +71,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (ftruncate(memoryFile, 0) != 0) std::abort();
     if (size > 0 && pwrite(memoryFile, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);

@@ -34,8 +34,12 @@ void pad4(QByteArray& out, qsizetype rowStart) {
     while ((out.size() - rowStart) % 4) out.append('\0');
 }
 
-QRgb colourAt(int x, int y) { return qRgb(40 * x, 80 * y, 255 - 40 * x); }
-int indexAt(int x, int y) { return (x + y) % 4; }
+QRgb colourAt(int x, int y) {
+    return qRgb(40 * x, 80 * y, 255 - 40 * x);
+}
+int indexAt(int x, int y) {
+    return (x + y) % 4;
+}
 const QRgb kPalette[4] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
 
 // BITMAPINFOHEADER; an icon's gives twice the height, the AND mask included.
@@ -134,8 +138,9 @@ QImage colourImage(int width, int height, bool alpha) {
     QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, (colourAt(x % kWidth, y % kHeight) & 0xffffff) |
-                                     (alpha && x == 0 ? 0u : 0xff000000u));
+            image.setPixel(x, y,
+                           (colourAt(x % kWidth, y % kHeight) & 0xffffff) |
+                               (alpha && x == 0 ? 0u : 0xff000000u));
     return image;
 }
 
@@ -282,13 +287,15 @@ const char kSvg[] =
 bool seed(const QDir& dir, const QString& name, const QByteArray& bytes, QSize size) {
     const QImage decoded = QImage::fromData(bytes);
     if (decoded.size() != size) {
-        std::fprintf(stderr, "make_seeds: %s does not read back as a %d x %d picture\n", qPrintable(name),
-                     size.width(), size.height());
+        std::fprintf(stderr, "make_seeds: %s does not read back as a %d x %d picture\n",
+                     qPrintable(name), size.width(), size.height());
         return false;
     }
     QFile file(dir.filePath(name));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) return true;
-    std::fprintf(stderr, "make_seeds: %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "make_seeds: %s: %s\n", qPrintable(file.fileName()),
+                 qPrintable(file.errorString()));
     return false;
 }
 
@@ -302,7 +309,8 @@ int main(int argc, char** argv) {
     // SVG text needs fonts, which need a GUI application.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+        if (type != QtDebugMsg && type != QtInfoMsg && type != QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QGuiApplication app(argc, argv);
     const QDir root(QString::fromLocal8Bit(argv[1]));
@@ -340,14 +348,16 @@ int main(int argc, char** argv) {
         {icons, "png.ico", icon(32, png), tiny},
     };
     bool written = true;
-    for (const auto& s : seeds) written &= seed(s.dir, QString::fromLatin1(s.name), s.bytes, s.size);
+    for (const auto& s : seeds)
+        written &= seed(s.dir, QString::fromLatin1(s.name), s.bytes, s.size);
     // Whatever else Qt writes: TIFF, WebP, the portable maps, XBM, XPM, ...
     const QStringList done = {"jpeg", "jpg", "png", "bmp", "ico", "cur", "svg", "svgz", "tif"};
     const QImage icon16 = colourImage(16, 16, true);
     for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
         const QString name = QString::fromLatin1(format);
         if (done.contains(name)) continue;
-        written &= seed(pictures, QStringLiteral("tiny.") + name, encoded(icon16, format.constData()), icon16.size());
+        written &= seed(pictures, QStringLiteral("tiny.") + name,
+                        encoded(icon16, format.constData()), icon16.size());
     }
     return written ? 0 : 1;
 }

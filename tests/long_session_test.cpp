@@ -20,6 +20,15 @@
 
 namespace {
 
+// AddressSanitizer holds freed memory back for a while, so the resident memory
+// says nothing about leaks there (LeakSanitizer does); the handles and
+// descriptors are counted all the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryTells = false;
+#else
+constexpr bool kResidentMemoryTells = true;
+#endif
+
 // Resident memory in MiB.
 double residentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -73,7 +82,9 @@ TEST_F(LongSessionTest, AThousandCapturesLeaveTheHandlesAndTheMemoryWhereTheyWer
     }
     EXPECT_EQ(win32::handles().alive(), handles);
     // Each capture is two screen-sized pictures of 8 MiB; the memory must not follow their number.
-    EXPECT_LT(residentMiB() - warm, 24.0);
+    if (kResidentMemoryTells) {
+        EXPECT_LT(residentMiB() - warm, 24.0);
+    }
     board->pic.setPicture({});
     board->pic2.setPicture({});
     EXPECT_LT(win32::handles().alive(), handles);
@@ -125,7 +136,9 @@ TEST_F(LongSessionTest, AHundredThousandPenMovesLeaveTheMemoryWhereItWas) {
     moves(1000);
     const double after1000 = residentMiB();
     moves(99000);
-    EXPECT_LT(residentMiB() - after1000, 1.0);
+    if (kResidentMemoryTells) {
+        EXPECT_LT(residentMiB() - after1000, 1.0);
+    }
     EXPECT_TRUE(errors.empty());
 }
 
