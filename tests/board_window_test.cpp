@@ -120,6 +120,20 @@ TEST_F(BoardTest, DesignedSettingsOfTheControls) {
     EXPECT_EQ(board->Picture()->image().pixel(599, 399), qRgb(255, 0, 255));
 }
 
+TEST_F(BoardTest, IconsKeepTheirTransparentBackground) {
+    // 24-bit icons carry their transparency in a mask that Qt's reader drops.
+    for (forms::ImageControl* pin : {&board->Image9}) {
+        const QImage pixels = pin->Picture()->image();
+        ASSERT_EQ(pixels.size(), QSize(24, 24));
+        EXPECT_EQ(qAlpha(pixels.pixel(23, 0)), 0) << "the corner is transparent";
+        int opaque = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) opaque += qAlpha(pixels.pixel(x, y)) == 255;
+        EXPECT_GT(opaque, 40) << "the pin itself is opaque";
+    }
+    EXPECT_EQ(qAlpha(board->Image3.DragIcon()->image().pixel(23, 0)), 0) << "the crayon's corner";
+}
+
 TEST_F(BoardTest, TheApplicationPointerIsTheArrow) {
     EXPECT_EQ(forms::screen().mousePointer(), forms::MousePointer::Arrow);
     ASSERT_TRUE(QApplication::overrideCursor());

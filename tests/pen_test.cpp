@@ -233,6 +233,13 @@ TEST_F(PenTest, WhiteCoversEarlierDotsOnTheBlankSurface) {
     EXPECT_EQ(paintedNear(board->pic.layer(), layerPoint(at), 0).pixels, 0);
 }
 
+TEST_F(PenTest, ADotIsWholeWithNoHoleAtItsCentre) {
+    clickEraser();
+    const QPoint at(120, 90);
+    sendMove(at, Qt::LeftButton);  // black, radius 20 twips in a 5-pixel pen
+    EXPECT_EQ(board->pic.layer().pixel(layerPoint(at)) & 0xFFFFFF, 0u) << "the centre is painted";
+}
+
 TEST_F(PenTest, PressAndReleaseWithoutMovingDrawsNothing) {
     clickEraser();
     const QImage layerBefore = board->pic.layer();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/forms/app.h"
+#include "platform/forms/outline.h"
 #include "platform/forms/runtime_error.h"
 #include "platform/forms/screen.h"
 #include "platform/win32/window.h"
@@ -233,8 +234,7 @@ void Form::Circle(float x, float y, float radius, OLE_COLOR color) {
     {
         QPainter painter(&surface_);
         painter.setClipRegion(seen);
-        painter.setPen(QPen(toQColor(color), drawWidth_));
-        painter.drawEllipse(centre, r, r);
+        DrawOutline(painter, centre, r, drawWidth_, toQColor(color));
     }
     circleDirty_ += seen;
     widget_->update(seen);

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <cmath>
 
+#include "platform/forms/outline.h"
 #include "platform/forms/runtime_error.h"
 #include "platform/forms/screen.h"
 
@@ -184,8 +185,7 @@ void PictureBox::Circle(float x, float y, float radius, OLE_COLOR color) {
     const double r = std::abs(toPixelsX(radius));
     fitLayer();
     QPainter painter(&layer_);
-    painter.setPen(QPen(toQColor(color), drawWidth_));
-    painter.drawEllipse(centre, r, r);
+    DrawOutline(painter, centre, r, drawWidth_, toQColor(color));
     const double reach = r + drawWidth_;
     updateUnits(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach));
 }
