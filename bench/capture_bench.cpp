@@ -1,8 +1,12 @@
 // GrabWindowArea of a whole screen against a bare MIT-SHM read of the same
 // screen in the same run: what the device-context layer and the picture add
-// to the server's own copy. A run ends with the ratio for each size.
+// to the server's own copy. A run ends with the ratio for each size. Each
+// picture goes before the next grab, as the board drops the one it replaces,
+// so the bitmap's shared segment is reused rather than made anew.
 //
-// Needs an X server with a screen of at least 3840 x 2160, e.g.
+// Repeated nine times in random order by default (the flags
+// --benchmark_repetitions and --benchmark_enable_random_interleaving change
+// that). Needs an X server with a screen of at least 3840 x 2160, e.g.
 //   Xvfb :78 -screen 0 3840x2160x24 -noreset &
 //   DISPLAY=:78 build/release/bench/capture_bench
 // Without DISPLAY it says so and runs nothing; sizes larger than the screen
@@ -19,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "capture/capture.h"
 #include "platform/win32/device_context.h"
@@ -137,7 +142,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions in random order, so that the reference and the grab meet
+    // the same load on the machine; the ratios use the medians. Flags given
+    // on the command line come later and win.
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     if (!win32::X11Connection()) {
         std::printf("capture_bench: no X connection; skipped.\n");
         return 0;

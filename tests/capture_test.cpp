@@ -11,8 +11,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "capture/capture.h"
 #include "platform/win32/device_context.h"
@@ -400,6 +403,26 @@ TEST_F(CaptureTest, WithoutXTheDefaultDisplayIsABlankScreen) {
 
 // ---- the X11 screen ----------------------------------------------------------
 
+// Whether every pixel's padding byte is the 0xFF that RGB32 holds (QImage's
+// own comparison leaves it out).
+bool paddingOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+// System V segments mapped into this process.
+int sharedSegmentsMapped() {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("SYSV") != std::string::npos) ++count;
+    return count;
+}
+
 // A top-level window showing a fixed image.
 class ImageWidget : public QWidget {
 public:
@@ -437,6 +460,41 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return widget_->windowHandle()->isExposed(); }));
         origin_ = widget_->mapToGlobal(QPoint(0, 0));
     }
+
+    // Waits until the window is on the screen. The desktop window and the
+    // default display's segment are made here too, so that neither counts as
+    // something a test made.
+    void settle() {
+        GetDesktopWindow();
+        EXPECT_TRUE(waitUntil([&] {
+            return samePixels(CurrentDisplay().read(QRect(origin_, image_.size())), image_);
+        }));
+    }
+    // An X11 display of the test's own, installed; null without MIT-SHM.
+    X11Display* installSharing() {
+        settle();
+        std::unique_ptr<X11Display> display = X11Display::open();
+        X11Display* raw = display.get();
+        guard_.emplace(std::move(display));
+        return raw && raw->sharedMemoryAvailable() ? raw : nullptr;
+    }
+    IPictureDisp grab(const QRect& area) {
+        return capture::GrabWindowArea(GetDesktopWindow(), 0, area.x(), area.y(), area.width(),
+                                       area.height());
+    }
+    // A blit from the screen at `from` into `area` of the bitmap.
+    static void blit(HBITMAP bitmap, const QRect& area, QPoint from) {
+        const HDC screen = GetDC(0);
+        const HDC memory = CreateCompatibleDC(screen);
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, area.x(), area.y(), area.width(), area.height(), screen, from.x(),
+               from.y(), SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        ReleaseDC(0, screen);
+    }
+    // 200 x 120 around the window: large enough for shared memory.
+    QRect aroundWindow() const { return {origin_ - QPoint(20, 10), QSize(200, 120)}; }
 
     const QImage image_ = pattern({96, 64});
     std::optional<ScopedDisplay> guard_;
@@ -491,6 +549,156 @@ TEST_F(CaptureX11Test, SharedMemoryAndPlainReadsAgree) {
         }
     }
     if (!display->sharedMemoryAvailable()) GTEST_SKIP() << "server offers no MIT-SHM";
+}
+
+// ---- bitmaps in memory shared with the X server ----------------------------
+
+TEST_F(CaptureX11Test, SharedBitmapsReadWhatThePlainPathReads) {
+    X11Display* display = installSharing();
+    if (!display) GTEST_SKIP() << "server offers no MIT-SHM";
+    const QSize screen = display->size();
+    using Path = X11Display::ReadPath;
+    const struct {
+        const char* name;
+        bool pixmaps;
+        Path whole;  // the path of a read of the whole bitmap
+    } paths[] = {{"through RENDER", true, Path::SharedPixmap},
+                 {"through GetImage", false, Path::BitmapSegment}};
+    const struct {
+        const char* name;
+        QRect area;
+        bool whole;  // on the screen: read straight into the bitmap
+    } areas[] = {{"the screen", {QPoint(0, 0), screen}, true},
+                 {"around the window", aroundWindow(), true},
+                 {"past the bottom-right corner",
+                  {screen.width() - 100, screen.height() - 60, 200, 120},
+                  false}};
+    const std::size_t baseline = handles().alive();
+    for (const auto& path : paths) {
+        for (const auto& area : areas) {
+            SCOPED_TRACE(testing::Message() << path.name << ", " << area.name);
+            display->setSharedPixmapsAllowed(path.pixmaps);
+            const IPictureDisp shared = grab(area.area);
+            const Path used = display->lastReadPath();
+            display->setSharedMemoryAllowed(false);
+            const IPictureDisp plain = grab(area.area);
+            EXPECT_EQ(display->lastReadPath(), Path::GetImage);
+            display->setSharedMemoryAllowed(true);
+            ASSERT_TRUE(shared && plain);
+            EXPECT_EQ(used, area.whole ? path.whole : Path::SharedSegment);
+            EXPECT_EQ(display->bitmapSegments(), 1u) << "only the shared capture's";
+            const QImage pixels = shared->image();
+            EXPECT_EQ(pixels.format(), QImage::Format_RGB32);
+            EXPECT_EQ(pixels.size(), area.area.size());
+            EXPECT_TRUE(samePixels(pixels, plain->image()));
+            EXPECT_TRUE(paddingOpaque(pixels));
+            if (!area.whole) {
+                EXPECT_EQ(pixels.pixel(199, 119), Black);
+            }
+        }
+    }
+    EXPECT_EQ(display->bitmapSegments(), 0u);
+    EXPECT_EQ(handles().alive(), baseline);
+}
+
+TEST_F(CaptureX11Test, RecycledBitmapMemoryReadsBlackUntilWritten) {
+    X11Display* display = installSharing();
+    if (!display) GTEST_SKIP() << "server offers no MIT-SHM";
+    const QRect area = aroundWindow();
+    QImage black(area.size(), QImage::Format_RGB32);
+    black.fill(Black);
+    const QRect part(30, 20, 50, 40);
+    QImage partOnly = black;
+    QPainter(&partOnly).drawImage(part.topLeft(), image_.copy(0, 0, 50, 40));
+    const struct {
+        const char* name;
+        QRect blitted;  // empty: none
+        QImage expected;
+    } cases[] = {{"read before any write", {}, black}, {"after a blit of part", part, partOnly}};
+    const HDC screen = GetDC(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Released at once: its segment, holding the window's pixels, is kept.
+        ASSERT_TRUE(grab(area));
+        ASSERT_EQ(display->freeSegments(), 1u);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.width(), area.height());
+        EXPECT_EQ(display->freeSegments(), 0u) << "the kept segment reused";
+        if (!c.blitted.isEmpty()) blit(bitmap, c.blitted, origin_);
+        EXPECT_TRUE(samePixels(*BitmapPixels(bitmap), c.expected));
+        EXPECT_EQ(DeleteObject(bitmap), TRUE);
+    }
+    EXPECT_EQ(ReleaseDC(0, screen), 1);
+}
+
+TEST_F(CaptureX11Test, SharedMemoryLivesAsLongAsAnImageOfIt) {
+    settle();
+    const std::size_t baseline = handles().alive();
+    const int mapped = sharedSegmentsMapped();
+    X11Display* display = installSharing();
+    if (!display) GTEST_SKIP() << "server offers no MIT-SHM";
+    const QRect area = aroundWindow();
+    const QImage seen = display->read(area);
+
+    // A copy of a released picture's pixels keeps its segment from reuse.
+    IPictureDisp first = grab(area);
+    ASSERT_TRUE(first);
+    QImage kept = first->image();
+    first.reset();
+    EXPECT_EQ(display->freeSegments(), 0u);
+    IPictureDisp second = grab(area);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->image().constBits(), kept.constBits());
+    EXPECT_TRUE(samePixels(kept, seen));
+
+    // Nor does a blit write into memory that an image outside the bitmap shows.
+    {
+        const HDC screen = GetDC(0);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.width(), area.height());
+        EXPECT_EQ(ReleaseDC(0, screen), 1);
+        const QImage before = *BitmapPixels(bitmap);
+        const QImage zeros = before.copy();
+        blit(bitmap, QRect(QPoint(0, 0), area.size()), area.topLeft());
+        EXPECT_EQ(display->lastReadPath(), X11Display::ReadPath::SharedSegment);
+        EXPECT_TRUE(samePixels(*BitmapPixels(bitmap), seen));
+        EXPECT_EQ(before, zeros);
+        EXPECT_EQ(DeleteObject(bitmap), TRUE);
+    }
+
+    // Pictures outlive the display.
+    guard_.reset();
+    EXPECT_TRUE(samePixels(second->image(), seen));
+    EXPECT_TRUE(samePixels(kept, seen));
+    second.reset();
+    EXPECT_EQ(sharedSegmentsMapped(), mapped + 1) << "the copy's segment";
+    kept = QImage();
+    EXPECT_EQ(sharedSegmentsMapped(), mapped) << "segments left mapped";
+    EXPECT_EQ(handles().alive(), baseline);
+}
+
+TEST_F(CaptureX11Test, HundredCapturesKeepThePoolBoundedAndFreeEverything) {
+    settle();
+    const std::size_t baseline = handles().alive();
+    const int mapped = sharedSegmentsMapped();
+    X11Display* display = installSharing();
+    if (!display) GTEST_SKIP() << "server offers no MIT-SHM";
+    const QRect screen(QPoint(0, 0), display->size());
+    std::deque<IPictureDisp> held;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        held.push_back(grab(screen));
+        ASSERT_TRUE(held.back());
+        ASSERT_NE(display->lastReadPath(), X11Display::ReadPath::SharedSegment);
+        // Hold none to three, as a board holds its pictures while it takes new ones.
+        while (held.size() > std::size_t(i % 4)) held.pop_front();
+        EXPECT_EQ(display->bitmapSegments(), held.size());
+        EXPECT_LE(display->freeSegments(), 2u);
+    }
+    held.clear();
+    EXPECT_EQ(display->bitmapSegments(), 0u);
+    EXPECT_EQ(display->freeSegments(), 2u);
+    EXPECT_EQ(handles().alive(), baseline);
+    guard_.reset();
+    EXPECT_EQ(sharedSegmentsMapped(), mapped) << "segments left mapped";
 }
 
 }  // namespace

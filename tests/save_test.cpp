@@ -5,10 +5,12 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -619,6 +621,39 @@ TEST_F(SavePictureTest, WritesEveryPixelFormatAsA24BitBitmap) {
         forms::SavePicture(win32::PictureFromImage(source), target);
         expectPlainBitmap(contents(target), source.size());
         EXPECT_EQ(bitmapPixels(target), source.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// Rows of 3 to 15 bytes need 0 to 3 bytes of padding; the wider ones cross
+// the packing's 8- and 16-pixel steps with a few pixels left over.
+TEST_F(SavePictureTest, PadsEachRowAndWritesTheBytesQtWritesForEverySize) {
+    const QString target = dir.filePath("picture.bmp");
+    for (const int width : {1, 2, 3, 4, 5, 27, 45}) {
+        for (const int height : {1, 3}) {
+            for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+                SCOPED_TRACE(testing::Message()
+                             << width << " x " << height << ", format " << format);
+                QImage source(width, height, format);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        source.setPixel(x, y,
+                                        qRgba(x * 5 + y, 200 - x * 3, y * 70 + 9, x * 40 % 256));
+                if (width == 3) source.setDotsPerMeterX(5906);  // 150 dpi across, 96 down
+                const QImage expected = source.convertToFormat(QImage::Format_RGB32);
+                forms::SavePicture(win32::PictureFromImage(source), target);
+
+                const QByteArray bytes = contents(target);
+                EXPECT_EQ(bytes.size(), 54 + (width * 3 + 3) / 4 * 4 * height);
+                expectPlainBitmap(bytes, source.size());
+                QBuffer qtBytes;
+                qtBytes.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(QImageWriter(&qtBytes, "bmp").write(expected));
+                EXPECT_EQ(bytes.toHex(' '), qtBytes.data().toHex(' '));
+                EXPECT_EQ(bitmapPixels(target), expected);
+                EXPECT_EQ(forms::LoadPicture(target)->image().convertToFormat(QImage::Format_RGB32),
+                          expected);
+            }
+        }
     }
 }
 

@@ -108,10 +108,9 @@ bool complete(QFile& file, const QByteArray& format) {
         size = bytes.size();
     }
     const auto* data = mapped ? mapped : reinterpret_cast<const uchar*>(bytes.constData());
-    const bool whole =
-        format == "jpeg" ? jpegReachesEnd(data, size)
-        : format == "bmp" ? bitmapHoldsAllRows(data, size)
-                          : targaHoldsAllPixels(data, size);
+    const bool whole = format == "jpeg"  ? jpegReachesEnd(data, size)
+                       : format == "bmp" ? bitmapHoldsAllRows(data, size)
+                                         : targaHoldsAllPixels(data, size);
     if (mapped) file.unmap(mapped);
     return whole;
 }
@@ -139,8 +138,10 @@ QImage DecodePicture(const QString& fileName, int longestSide, const char* known
     // These readers allocate what the file declares, past the allocation
     // limit: a few hundred bytes of MNG or ICNS ask for gigabytes, and
     // compressed SVG inflates a thousandfold.
-    if (const QByteArray format = reader.format(); format == "mng" || format == "icns" || format == "svgz")
-        throw invalid(QString::fromLatin1(format.toUpper()) + QStringLiteral(" pictures are not read"));
+    if (const QByteArray format = reader.format();
+        format == "mng" || format == "icns" || format == "svgz")
+        throw invalid(QString::fromLatin1(format.toUpper()) +
+                      QStringLiteral(" pictures are not read"));
     const QSize declared = reader.size();
     if (declared.isValid() && qint64{declared.width()} * declared.height() > kMaxPicturePixels)
         throw invalid(QStringLiteral("%1 x %2 pixels is more than the %3 pixels a picture may have")
@@ -156,7 +157,7 @@ QImage DecodePicture(const QString& fileName, int longestSide, const char* known
     if (image.isNull()) throw invalid(reader.errorString());
     if (!complete(file, format))
         throw invalid(QStringLiteral("the file ends before the picture does"));
-    if (format == "ico" && !image.hasAlphaChannel() && file.seek(0)) ApplyIconMask(file.readAll(), image);
+    if (format == "ico" && file.seek(0)) ApplyIconMask(file.readAll(), image);
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                          : QImage::Format_RGB32);
 }

@@ -206,17 +206,21 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (object && width > 0 && height > 0) {
         const QSize size(width, height);
         QImage pixels;
+        bool recycled = false;
         const QImage* selected = object->memory ? BitmapPixels(object->bitmap) : nullptr;
         if (selected) {
             pixels = zeroedImage(size, selected->format(), selected->colorTable());
         } else if (object->memory) {
             pixels = zeroedImage(size, QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        } else if (const Display& display = CurrentDisplay(); display.format().bitsPerPixel <= 8) {
+        } else if (Display& display = CurrentDisplay(); display.format().bitsPerPixel <= 8) {
             pixels = zeroedImage(size, QImage::Format_Indexed8, colourTable(display));
         } else {
-            pixels = zeroedImage(size, QImage::Format_RGB32);
+            BitmapMemory memory = display.bitmapMemory(size);
+            recycled = memory.recycled;
+            pixels = memory.image.isNull() ? zeroedImage(size, QImage::Format_RGB32)
+                                           : std::move(memory.image);
         }
-        if (!pixels.isNull()) bitmap = CreateBitmapFromImage(std::move(pixels));
+        if (!pixels.isNull()) bitmap = CreateBitmapFromImage(std::move(pixels), recycled);
     }
     return logged("CreateCompatibleBitmap", {dc, width, height}, bitmap);
 }
@@ -251,14 +255,15 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     // The stock bitmap keeps no pixels worth reading.
     if (!bitmap) return result(TRUE);
     const QRect area(QPoint(sourceX, sourceY), QSize(width, height));
-    if (!from->memory && bitmap->image.format() == QImage::Format_RGB32) {
+    QImage& pixels = bitmap->pixelsToWrite(QRect(x, y, width, height));
+    if (!from->memory && pixels.format() == QImage::Format_RGB32) {
         // Straight from the screen into the bitmap, no image in between.
-        CurrentDisplay().readInto(area.translated(originOf(*from)), bitmap->image, {x, y});
+        CurrentDisplay().readInto(area.translated(originOf(*from)), pixels, {x, y});
         return result(TRUE);
     }
-    const QImage pixels = from->memory ? readBitmap(*from, area)
+    const QImage copied = from->memory ? readBitmap(*from, area)
                                        : CurrentDisplay().read(area.translated(originOf(*from)));
-    paste(bitmap->image, pixels, {x, y});
+    paste(pixels, copied, {x, y});
     return result(TRUE);
 }
 

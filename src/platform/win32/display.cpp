@@ -2,14 +2,20 @@
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/uio.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "platform/win32/picture.h"
 #include "platform/win32/x11_connection.h"
@@ -57,6 +63,7 @@ int channel(std::uint32_t pixel, std::uint32_t mask) {
 }  // namespace
 
 void Display::readInto(const QRect& area, QImage& target, QPoint at) {
+    if (at == QPoint(0, 0) && area.size() == target.size() && readWhole(area, target)) return;
     // Where the area lands in the target, and the part of the area that does.
     const QRect landing = QRect(at, area.size()) & target.rect();
     if (landing.isEmpty()) return;
@@ -128,6 +135,339 @@ void SimulatedDisplay::copyScreen(const QRect& area, QImage& target, QPoint at) 
 
 // ---- X11 display -----------------------------------------------------------
 
+namespace {
+
+// Bitmaps smaller than this keep ordinary memory: a segment each is not worth
+// its attach.
+constexpr std::size_t MinSharedBitmapBytes = std::size_t(1) << 16;
+// Freed bitmap segments kept for reuse.
+constexpr std::size_t MaxFreeSegments = 2;
+
+// Whether requests on `connection` still reach the server: once the
+// application has gone its connection is closed, and the server has freed
+// what it held for us.
+bool connected(xcb_connection_t* connection) {
+    return X11Connection() == connection && !xcb_connection_has_error(connection);
+}
+
+// RENDER requests, written out here since the project links no xcb-render.
+// They go out as raw requests with the extension's major opcode; each begins
+// with the request header, whose length xcb_send_request fills in.
+namespace render {
+
+constexpr std::uint8_t QueryVersion = 0;
+constexpr std::uint8_t QueryPictFormats = 1;
+constexpr std::uint8_t CreatePicture = 4;
+constexpr std::uint8_t FreePicture = 7;
+constexpr std::uint8_t Composite = 8;
+constexpr std::uint8_t PictOpSrc = 1;
+constexpr std::uint32_t CPSubwindowMode = 1u << 8;
+constexpr std::uint32_t ClipByChildren = 0;
+constexpr std::uint32_t IncludeInferiors = 1;
+
+struct Header {
+    std::uint8_t major;
+    std::uint8_t minor;
+    std::uint16_t length = 0;
+};
+
+struct QueryVersionRequest {
+    Header header;
+    std::uint32_t clientMajor = 0, clientMinor = 11;
+};
+
+struct CreatePictureRequest {
+    Header header;
+    std::uint32_t picture, drawable, format, valueMask, value;
+};
+
+struct FreePictureRequest {
+    Header header;
+    std::uint32_t picture;
+};
+
+struct CompositeRequest {
+    Header header;
+    std::uint8_t op;
+    std::uint8_t pad[3];
+    std::uint32_t source, mask, target;
+    std::int16_t sourceX, sourceY, maskX, maskY, targetX, targetY;
+    std::uint16_t width, height;
+};
+static_assert(sizeof(CompositeRequest) == 36);
+
+template <class Request>
+unsigned send(xcb_connection_t* c, Request& request, bool reply, int flags) {
+    // A core request to xcb: it sets byte 0, the header holds the minor opcode.
+    const xcb_protocol_request_t protocol = {1, nullptr, request.header.major,
+                                             static_cast<std::uint8_t>(reply ? 0 : 1)};
+    iovec parts[3];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    return xcb_send_request(c, flags, parts + 2, &protocol);
+}
+
+// Subwindow mode matters for window pictures only: IncludeInferiors reads
+// what the children show.
+xcb_void_cookie_t createPicture(xcb_connection_t* c, std::uint8_t major, std::uint32_t picture,
+                                std::uint32_t drawable, std::uint32_t format,
+                                std::uint32_t subwindowMode) {
+    CreatePictureRequest request{
+        {major, CreatePicture}, picture, drawable, format, CPSubwindowMode, subwindowMode};
+    return {send(c, request, false, XCB_REQUEST_CHECKED)};
+}
+
+xcb_void_cookie_t freePicture(xcb_connection_t* c, std::uint8_t major, std::uint32_t picture) {
+    FreePictureRequest request{{major, FreePicture}, picture};
+    return {send(c, request, false, XCB_REQUEST_CHECKED)};
+}
+
+// A field of a reply (in this client's byte order) at `offset`.
+template <class T>
+T field(const std::uint8_t* reply, std::size_t offset) {
+    T value;
+    std::memcpy(&value, reply + offset, sizeof value);
+    return value;
+}
+
+struct Formats {
+    std::uint32_t argb = 0;  // a8r8g8b8
+    std::uint32_t root = 0;  // the root visual's
+};
+
+// The two formats from a QueryPictFormats reply; 0 for one not there.
+Formats findFormats(const std::uint8_t* reply, std::uint32_t rootVisual) {
+    Formats found;
+    const std::size_t end = 32 + std::size_t(field<std::uint32_t>(reply, 4)) * 4;
+    const std::uint32_t formats = field<std::uint32_t>(reply, 8);
+    const std::uint32_t screens = field<std::uint32_t>(reply, 12);
+    std::size_t at = 32;
+    for (std::uint32_t i = 0; i < formats && at + 28 <= end; ++i, at += 28) {
+        const std::uint8_t* f = reply + at;
+        std::uint16_t direct[8];  // shift and mask of red, green, blue, alpha
+        std::memcpy(direct, f + 8, sizeof direct);
+        const bool argb = f[4] == 1 && f[5] == 32 && direct[0] == 16 && direct[1] == 0xFF &&
+                          direct[2] == 8 && direct[3] == 0xFF && direct[4] == 0 &&
+                          direct[5] == 0xFF && direct[6] == 24 && direct[7] == 0xFF;
+        if (argb && !found.argb) found.argb = field<std::uint32_t>(f, 0);
+    }
+    for (std::uint32_t s = 0; s < screens && at + 8 <= end; ++s) {
+        const std::uint32_t depths = field<std::uint32_t>(reply, at);
+        at += 8;
+        for (std::uint32_t d = 0; d < depths && at + 8 <= end; ++d) {
+            const std::uint16_t visuals = field<std::uint16_t>(reply, at + 2);
+            at += 8;
+            for (std::uint16_t v = 0; v < visuals && at + 8 <= end; ++v, at += 8) {
+                if (field<std::uint32_t>(reply, at) == rootVisual)
+                    found.root = field<std::uint32_t>(reply, at + 4);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace render
+
+}  // namespace
+
+class X11Display::Segments {
+public:
+    Segments(xcb_connection_t* connection, std::uint8_t renderMajor)
+        : connection_(connection), renderMajor_(renderMajor) {}
+
+    // Maps a new segment of `bytes` and attaches it to the server, checked;
+    // with `pixmap` also a depth-32 shared pixmap of that size over it, drawn
+    // through `pictureFormat`, where the server makes one. `refused` tells a
+    // server that cannot share memory with this client.
+    std::optional<Segment> attach(std::size_t bytes, QSize pixmap, std::uint32_t drawable,
+                                  std::uint32_t pictureFormat, bool& refused) const;
+    // Detaches a segment from the server, where it still has it, and unmaps it.
+    void release(const Segment& segment) const;
+
+    // A freed segment for a bitmap of `size`, leased again; none when no
+    // segment of that size is free.
+    std::optional<Segment> reuse(QSize size);
+    void lease(const Segment& segment);
+    std::optional<Segment> leasedAt(const void* address) const;
+    // The display goes: frees what is free and detaches leased segments from
+    // the server; their images unmap them when they go.
+    void close();
+
+    std::size_t leased() const;
+    std::size_t free() const;
+
+    // An image over a leased segment, which comes back when the image's last
+    // copy goes; null when QImage refuses the memory.
+    static QImage imageOver(const std::shared_ptr<Segments>& segments, const Segment& segment);
+
+private:
+    struct Lease {
+        std::shared_ptr<Segments> segments;
+        const void* address;
+    };
+    static void imageGone(void* lease);
+    void giveBack(const void* address);
+    void detachFromServer(const Segment& segment) const;
+
+    xcb_connection_t* connection_;
+    std::uint8_t renderMajor_;
+    // Images may go on any thread.
+    mutable std::mutex mutex_;
+    bool closed_ = false;
+    std::vector<Segment> leased_;
+    std::vector<Segment> free_;
+};
+
+std::optional<X11Display::Segment> X11Display::Segments::attach(std::size_t bytes, QSize pixmap,
+                                                               std::uint32_t drawable,
+                                                               std::uint32_t pictureFormat,
+                                                               bool& refused) const {
+    refused = false;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return std::nullopt;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return std::nullopt;
+    }
+    Segment segment{xcb_generate_id(connection_), address, bytes, pixmap, 0, 0};
+    const xcb_void_cookie_t attached =
+        xcb_shm_attach_checked(connection_, segment.seg, static_cast<std::uint32_t>(id), 0);
+    xcb_void_cookie_t pixmapMade{}, pictureMade{};
+    const bool withPixmap = !pixmap.isEmpty() && renderMajor_ != 0;
+    if (withPixmap) {
+        segment.pixmap = xcb_generate_id(connection_);
+        segment.picture = xcb_generate_id(connection_);
+        pixmapMade = xcb_shm_create_pixmap_checked(
+            connection_, segment.pixmap, drawable, static_cast<std::uint16_t>(pixmap.width()),
+            static_cast<std::uint16_t>(pixmap.height()), 32, segment.seg, 0);
+        pictureMade = render::createPicture(connection_, renderMajor_, segment.picture,
+                                            segment.pixmap, pictureFormat,
+                                            render::ClipByChildren);
+    }
+    // One round trip answers all three.
+    xcb_generic_error_t* error = xcb_request_check(connection_, attached);
+    // Marked for removal now: the kernel frees it once both sides detach.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        std::free(error);
+        if (withPixmap) {
+            std::free(xcb_request_check(connection_, pixmapMade));
+            std::free(xcb_request_check(connection_, pictureMade));
+        }
+        shmdt(address);
+        refused = true;
+        return std::nullopt;
+    }
+    if (withPixmap) {
+        xcb_generic_error_t* pixmapError = xcb_request_check(connection_, pixmapMade);
+        xcb_generic_error_t* pictureError = xcb_request_check(connection_, pictureMade);
+        if (pixmapError || pictureError) {
+            // The segment still serves GetImage.
+            if (!pixmapError)
+                xcb_discard_reply(connection_,
+                                  xcb_free_pixmap_checked(connection_, segment.pixmap).sequence);
+            segment.pixmap = 0;
+            segment.picture = 0;
+        }
+        std::free(pixmapError);
+        std::free(pictureError);
+    }
+    return segment;
+}
+
+void X11Display::Segments::detachFromServer(const Segment& segment) const {
+    if (segment.picture)
+        xcb_discard_reply(connection_,
+                          render::freePicture(connection_, renderMajor_, segment.picture).sequence);
+    if (segment.pixmap)
+        xcb_discard_reply(connection_,
+                          xcb_free_pixmap_checked(connection_, segment.pixmap).sequence);
+    xcb_discard_reply(connection_, xcb_shm_detach_checked(connection_, segment.seg).sequence);
+    xcb_flush(connection_);
+}
+
+void X11Display::Segments::release(const Segment& segment) const {
+    if (connected(connection_)) detachFromServer(segment);
+    shmdt(segment.address);
+}
+
+std::optional<X11Display::Segment> X11Display::Segments::reuse(QSize size) {
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find_if(free_.begin(), free_.end(),
+                                    [&](const Segment& s) { return s.size == size; });
+    if (found == free_.end()) return std::nullopt;
+    const Segment segment = *found;
+    free_.erase(found);
+    leased_.push_back(segment);
+    return segment;
+}
+
+void X11Display::Segments::lease(const Segment& segment) {
+    const std::lock_guard lock(mutex_);
+    leased_.push_back(segment);
+}
+
+std::optional<X11Display::Segment> X11Display::Segments::leasedAt(const void* address) const {
+    const std::lock_guard lock(mutex_);
+    for (const Segment& segment : leased_)
+        if (segment.address == address) return segment;
+    return std::nullopt;
+}
+
+void X11Display::Segments::close() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    for (const Segment& segment : free_) release(segment);
+    free_.clear();
+    if (connected(connection_))
+        for (const Segment& segment : leased_) detachFromServer(segment);
+}
+
+std::size_t X11Display::Segments::leased() const {
+    const std::lock_guard lock(mutex_);
+    return leased_.size();
+}
+
+std::size_t X11Display::Segments::free() const {
+    const std::lock_guard lock(mutex_);
+    return free_.size();
+}
+
+QImage X11Display::Segments::imageOver(const std::shared_ptr<Segments>& segments,
+                                       const Segment& segment) {
+    auto* lease = new Lease{segments, segment.address};
+    QImage image(static_cast<uchar*>(segment.address), segment.size.width(),
+                 segment.size.height(), qsizetype(segment.size.width()) * 4,
+                 QImage::Format_RGB32, &Segments::imageGone, lease);
+    if (image.isNull()) imageGone(lease);
+    return image;
+}
+
+void X11Display::Segments::imageGone(void* info) {
+    const std::unique_ptr<Lease> lease(static_cast<Lease*>(info));
+    lease->segments->giveBack(lease->address);
+}
+
+void X11Display::Segments::giveBack(const void* address) {
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find_if(leased_.begin(), leased_.end(),
+                                    [&](const Segment& s) { return s.address == address; });
+    if (found == leased_.end()) return;
+    const Segment segment = *found;
+    leased_.erase(found);
+    if (closed_ || !connected(connection_)) {
+        // The server has let go of it already.
+        shmdt(segment.address);
+        return;
+    }
+    free_.push_back(segment);
+    if (free_.size() > MaxFreeSegments) {
+        release(free_.front());
+        free_.erase(free_.begin());
+    }
+}
+
 std::unique_ptr<X11Display> X11Display::open() {
     xcb_connection_t* connection = X11Connection();
     const xcb_screen_t* screen = X11DefaultScreen();
@@ -147,6 +487,8 @@ X11Display::X11Display(xcb_connection_t* connection, const void* screenData)
             layout_.bitsPerPixel = f.data->bits_per_pixel;
             layout_.scanlinePad = f.data->scanline_pad;
         }
+        if (f.data->depth == 32)
+            argbPixmaps_ = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
     }
     for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
@@ -163,11 +505,64 @@ X11Display::X11Display(xcb_connection_t* connection, const void* screenData)
         xcb_shm_query_version_reply_t* version =
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr);
         shmAvailable_ = version != nullptr;
+        if (shmAvailable_ && version->shared_pixmaps && argbPixmaps_ && nativeLayout())
+            askRender(screen->root_visual);
         std::free(version);
     }
+    segments_ = std::make_shared<Segments>(connection_, render_.usable ? render_.major : 0);
 }
 
-X11Display::~X11Display() { freeSegment(); }
+void X11Display::askRender(std::uint32_t rootVisual) {
+    static constexpr char Name[] = "RENDER";
+    xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
+        connection_, xcb_query_extension(connection_, sizeof Name - 1, Name), nullptr);
+    if (!extension || !extension->present) {
+        std::free(extension);
+        return;
+    }
+    render_.major = extension->major_opcode;
+    std::free(extension);
+
+    render::QueryVersionRequest version{{render_.major, render::QueryVersion}};
+    const unsigned versionAsked = render::send(connection_, version, true, 0);
+    struct {
+        render::Header header;
+    } formats{{render_.major, render::QueryPictFormats}};
+    const unsigned formatsAsked = render::send(connection_, formats, true, 0);
+    xcb_generic_error_t* error = nullptr;
+    std::free(xcb_wait_for_reply(connection_, versionAsked, &error));
+    std::free(error);
+    error = nullptr;
+    auto* reply = static_cast<std::uint8_t*>(xcb_wait_for_reply(connection_, formatsAsked, &error));
+    std::free(error);
+    if (!reply) return;
+    const render::Formats found = render::findFormats(reply, rootVisual);
+    std::free(reply);
+    if (!found.argb || !found.root) return;
+
+    render_.argbFormat = found.argb;
+    render_.rootPicture = xcb_generate_id(connection_);
+    error = xcb_request_check(
+        connection_, render::createPicture(connection_, render_.major, render_.rootPicture, root_,
+                                           found.root, render::IncludeInferiors));
+    if (error) {
+        std::free(error);
+        render_.rootPicture = 0;
+        return;
+    }
+    render_.usable = true;
+}
+
+X11Display::~X11Display() {
+    if (scratch_.address) segments_->release(scratch_);
+    if (render_.rootPicture && connected(connection_)) {
+        xcb_discard_reply(connection_,
+                          render::freePicture(connection_, render_.major, render_.rootPicture)
+                              .sequence);
+        xcb_flush(connection_);
+    }
+    segments_->close();
+}
 
 QSize X11Display::size() const {
     xcb_get_geometry_reply_t* geometry =
@@ -178,11 +573,91 @@ QSize X11Display::size() const {
     return size;
 }
 
+std::size_t X11Display::bitmapSegments() const { return segments_->leased(); }
+std::size_t X11Display::freeSegments() const { return segments_->free(); }
+
+bool X11Display::nativeLayout() const {
+    return layout_.bitsPerPixel == 32 &&
+           layout_.lsbFirst == (std::endian::native == std::endian::little) &&
+           layout_.red == 0xFF0000 && layout_.green == 0xFF00 && layout_.blue == 0xFF;
+}
+
+BitmapMemory X11Display::bitmapMemory(QSize size) {
+    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    if (!shmAvailable_ || !shmAllowed_ || !nativeLayout() || size.isEmpty() ||
+        bytes < MinSharedBitmapBytes || bytes > INT_MAX || size.width() > UINT16_MAX ||
+        size.height() > UINT16_MAX || xcb_connection_has_error(connection_))
+        return {};
+    if (std::optional<Segment> reused = segments_->reuse(size))
+        return {Segments::imageOver(segments_, *reused), true};
+    bool refused = false;
+    std::optional<Segment> made = segments_->attach(
+        bytes, render_.usable ? size : QSize(), root_, render_.argbFormat, refused);
+    if (refused) shmAvailable_ = false;
+    if (!made) return {};
+    // A server that makes no shared pixmap makes none later either.
+    if (!made->picture) render_.usable = false;
+    segments_->lease(*made);
+    // A new segment reads as zeros, as calloc'd memory does.
+    return {Segments::imageOver(segments_, *made), false};
+}
+
+bool X11Display::readWhole(const QRect& area, QImage& target) {
+    // Only memory no other image shares: the server writes it behind Qt's back.
+    if (!shmAvailable_ || !shmAllowed_ || !target.isDetached() ||
+        xcb_connection_has_error(connection_))
+        return false;
+    const std::optional<Segment> segment = segments_->leasedAt(target.constBits());
+    if (!segment || segment->size != target.size() ||
+        target.bytesPerLine() != qsizetype(target.width()) * 4)
+        return false;
+    const auto x = static_cast<std::int16_t>(area.x());
+    const auto y = static_cast<std::int16_t>(area.y());
+    const auto width = static_cast<std::uint16_t>(area.width());
+    const auto height = static_cast<std::uint16_t>(area.height());
+
+    // The read goes out before the question of the screen's size, so that one
+    // round trip answers both. A read that turns out to reach past the screen
+    // is written over by the usual path.
+    const bool compose = segment->picture && render_.usable && pixmapsAllowed_;
+    xcb_void_cookie_t composed{};
+    xcb_shm_get_image_cookie_t copied{};
+    if (compose) {
+        // The server copies the root into the shared pixmap, with the padding
+        // byte 0xFF that a8r8g8b8 gives it: one pass, nothing to convert here.
+        render::CompositeRequest request{{render_.major, render::Composite},
+                                         render::PictOpSrc, {}, render_.rootPicture, 0,
+                                         segment->picture, x, y, 0, 0, 0, 0, width, height};
+        composed = {render::send(connection_, request, false, XCB_REQUEST_CHECKED)};
+    } else {
+        copied = xcb_shm_get_image(connection_, root_, x, y, width, height, ~0u,
+                                   XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg, 0);
+    }
+    const QRect screen(QPoint(0, 0), size());
+    xcb_generic_error_t* error = nullptr;
+    if (compose) {
+        error = xcb_request_check(connection_, composed);
+        if (error) render_.usable = false;
+    } else {
+        std::free(xcb_shm_get_image_reply(connection_, copied, &error));
+    }
+    const bool read = !error;
+    std::free(error);
+    if (!read || !screen.contains(area)) return false;
+    if (!compose) {
+        auto* pixels = reinterpret_cast<QRgb*>(target.bits());
+        copyOpaque(reinterpret_cast<const std::uint8_t*>(pixels), pixels,
+                   target.width() * target.height());
+    }
+    lastRead_ = compose ? ReadPath::SharedPixmap : ReadPath::BitmapSegment;
+    return true;
+}
+
 void X11Display::copyScreen(const QRect& area, QImage& target, QPoint at) {
-    lastReadShm_ = false;
+    lastRead_ = ReadPath::GetImage;
     if (!xcb_connection_has_error(connection_)) {
         if (shmAvailable_ && shmAllowed_ && readShared(area, target, at)) {
-            lastReadShm_ = true;
+            lastRead_ = ReadPath::SharedSegment;
             return;
         }
         if (readPlain(area, target, at)) return;
@@ -198,9 +673,7 @@ std::size_t X11Display::strideFor(int width) const {
 
 void X11Display::convert(const std::uint8_t* data, std::size_t stride, QSize size, QImage& into,
                          QPoint at) const {
-    const bool native = layout_.bitsPerPixel == 32 &&
-                        layout_.lsbFirst == (std::endian::native == std::endian::little) &&
-                        layout_.red == 0xFF0000 && layout_.green == 0xFF00 && layout_.blue == 0xFF;
+    const bool native = nativeLayout();
     const int bytes = layout_.bitsPerPixel / 8;
     for (int y = 0; y < size.height(); ++y) {
         const std::uint8_t* source = data + y * stride;
@@ -224,7 +697,7 @@ void X11Display::convert(const std::uint8_t* data, std::size_t stride, QSize siz
 
 bool X11Display::readShared(const QRect& area, QImage& into, QPoint at) {
     const std::size_t stride = strideFor(area.width());
-    if (!ensureSegment(stride * area.height())) return false;
+    if (!ensureScratch(stride * area.height())) return false;
     xcb_generic_error_t* error = nullptr;
     xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
         connection_,
@@ -232,12 +705,12 @@ bool X11Display::readShared(const QRect& area, QImage& into, QPoint at) {
                           static_cast<std::int16_t>(area.y()),
                           static_cast<std::uint16_t>(area.width()),
                           static_cast<std::uint16_t>(area.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, shmSeg_, 0),
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, scratch_.seg, 0),
         &error);
     std::free(error);
     if (!reply) return false;
     std::free(reply);
-    convert(static_cast<const std::uint8_t*>(shmAddr_), stride, area.size(), into, at);
+    convert(static_cast<const std::uint8_t*>(scratch_.address), stride, area.size(), into, at);
     return true;
 }
 
@@ -260,49 +733,17 @@ bool X11Display::readPlain(const QRect& area, QImage& into, QPoint at) {
     return complete;
 }
 
-bool X11Display::ensureSegment(std::size_t bytes) {
-    if (shmAddr_ && shmBytes_ >= bytes) return true;
-    freeSegment();
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return false;
-    void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
-    const xcb_shm_seg_t seg = xcb_generate_id(connection_);
-    xcb_generic_error_t* error =
-        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, seg, id, 0));
-    // Marked for removal now: the kernel frees it once both sides detach.
-    shmctl(id, IPC_RMID, nullptr);
-    if (error) {
-        // A server that cannot share our memory (remote): read plainly from now on.
-        std::free(error);
-        shmdt(address);
-        shmAvailable_ = false;
-        return false;
-    }
-    shmId_ = id;
-    shmSeg_ = seg;
-    shmAddr_ = address;
-    shmBytes_ = bytes;
+bool X11Display::ensureScratch(std::size_t bytes) {
+    if (scratch_.address && scratch_.bytes >= bytes) return true;
+    if (scratch_.address) segments_->release(scratch_);
+    scratch_ = {};
+    bool refused = false;
+    std::optional<Segment> made = segments_->attach(bytes, QSize(), 0, 0, refused);
+    // A server that cannot share our memory (remote): read plainly from now on.
+    if (refused) shmAvailable_ = false;
+    if (!made) return false;
+    scratch_ = *made;
     return true;
-}
-
-void X11Display::freeSegment() {
-    if (!shmAddr_) return;
-    // After the application has gone its connection is closed and the server
-    // has detached already.
-    if (X11Connection() == connection_) {
-        xcb_discard_reply(connection_,
-                          xcb_shm_detach_checked(connection_, shmSeg_).sequence);
-        xcb_flush(connection_);
-    }
-    shmdt(shmAddr_);
-    shmId_ = -1;
-    shmSeg_ = 0;
-    shmAddr_ = nullptr;
-    shmBytes_ = 0;
 }
 
 }  // namespace win32

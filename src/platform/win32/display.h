@@ -86,9 +86,9 @@ protected:
     // Copies `area`, which lies on the screen, into `target` at `at`, where
     // it fits; leaves the pixels black when it cannot read them.
     virtual void copyScreen(const QRect& area, QImage& target, QPoint at) = 0;
-    // Fills all of `target` with `area`, on the screen and of the target's
-    // size, straight into memory from bitmapMemory; false leaves it to
-    // copyScreen.
+    // Fills all of `target` with `area`, of the target's size, straight into
+    // memory from bitmapMemory where the area lies on the screen; false
+    // leaves it to the usual path, which then writes every pixel.
     virtual bool readWhole(const QRect&, QImage&) { return false; }
 };
 
@@ -158,8 +158,6 @@ public:
     SystemPalette systemPalette() const override { return {}; }
     BitmapMemory bitmapMemory(QSize size) override;
 
-    class Segments;  // the segments attached to the server, shared with images
-
 protected:
     void copyScreen(const QRect& area, QImage& target, QPoint at) override;
     bool readWhole(const QRect& area, QImage& target) override;
@@ -172,13 +170,24 @@ private:
                  QPoint at) const;
     bool readShared(const QRect& area, QImage& into, QPoint at);
     bool readPlain(const QRect& area, QImage& into, QPoint at);
-    bool composeInto(const QRect& area, std::uint32_t picture);
-    bool ensureRender();
+    void askRender(std::uint32_t rootVisual);
     bool ensureScratch(std::size_t bytes);
+
+    // A System V segment mapped here and attached to the server.
+    struct Segment {
+        std::uint32_t seg = 0;
+        void* address = nullptr;
+        std::size_t bytes = 0;
+        QSize size;                 // bitmap segments: the bitmap's
+        std::uint32_t pixmap = 0;   // the shared pixmap over it, or 0
+        std::uint32_t picture = 0;  // its RENDER picture, or 0
+    };
+    // The bitmap segments, shared with the images over them, which may go
+    // after the display (pictures alive at exit).
+    class Segments;
 
     xcb_connection_t* connection_;
     std::uint32_t root_ = 0;
-    std::uint32_t rootVisual_ = 0;
     // How the server lays out the root's pixels (ZPixmap).
     struct Layout {
         int bitsPerPixel = 32;
@@ -191,9 +200,8 @@ private:
     bool shmAllowed_ = true;
     bool pixmapsAllowed_ = true;
     ReadPath lastRead_ = ReadPath::GetImage;
-    // RENDER, asked for at the first shared bitmap.
+    // RENDER, for reads into shared pixmaps.
     struct Render {
-        bool asked = false;
         bool usable = false;
         std::uint8_t major = 0;
         std::uint32_t argbFormat = 0;
@@ -201,11 +209,7 @@ private:
     } render_;
     std::shared_ptr<Segments> segments_;
     // The segment for reads into other memory, kept for the next that fits.
-    struct Scratch {
-        std::uint32_t seg = 0;
-        void* address = nullptr;
-        std::size_t bytes = 0;
-    } scratch_;
+    Segment scratch_;
 };
 
 }  // namespace win32

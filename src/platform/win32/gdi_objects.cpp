@@ -4,13 +4,26 @@
 
 namespace win32 {
 
-HBITMAP CreateBitmapFromImage(QImage pixels) {
-    return handles().add(std::make_unique<BitmapObject>(std::move(pixels)));
+QImage& BitmapObject::pixels() {
+    if (recycled_) {
+        image_.fill(Qt::black);
+        recycled_ = false;
+    }
+    return image_;
+}
+
+QImage& BitmapObject::pixelsToWrite(const QRect& area) {
+    if (area.contains(image_.rect())) recycled_ = false;
+    return pixels();
+}
+
+HBITMAP CreateBitmapFromImage(QImage pixels, bool recycled) {
+    return handles().add(std::make_unique<BitmapObject>(std::move(pixels), recycled));
 }
 
 const QImage* BitmapPixels(HBITMAP bitmap) {
-    const auto* object = handles().get<BitmapObject>(bitmap);
-    return object ? &object->image : nullptr;
+    auto* object = handles().get<BitmapObject>(bitmap);
+    return object ? &object->pixels() : nullptr;
 }
 
 namespace {

@@ -28,11 +28,23 @@ static_assert(sizeof(LOGPALETTE) == 1028);
 class BitmapObject : public Object {
 public:
     static constexpr ObjectKind Kind = ObjectKind::Bitmap;
-    explicit BitmapObject(QImage pixels) : image(std::move(pixels)) {}
+    // `recycled`: the memory still holds an earlier bitmap's pixels, which
+    // read as black until written over.
+    explicit BitmapObject(QImage pixels, bool recycled = false)
+        : image_(std::move(pixels)), recycled_(recycled) {}
     ObjectKind kind() const override { return Kind; }
 
-    QImage image;
+    // The pixels, cleared first where they are an earlier bitmap's.
+    QImage& pixels();
+    // The pixels for a write of `area`, which need no clearing when the area
+    // covers them all.
+    QImage& pixelsToWrite(const QRect& area);
+
     HDC selectedInto = 0;  // the memory device context holding it, if any
+
+private:
+    QImage image_;
+    bool recycled_ = false;
 };
 
 class PaletteObject : public Object {
@@ -45,8 +57,9 @@ public:
     HDC selectedInto = 0;
 };
 
-// A bitmap holding `pixels`; the caller owns the handle.
-HBITMAP CreateBitmapFromImage(QImage pixels);
+// A bitmap holding `pixels` (an earlier bitmap's when `recycled`); the caller
+// owns the handle.
+HBITMAP CreateBitmapFromImage(QImage pixels, bool recycled = false);
 // The pixels of a live bitmap, or null.
 const QImage* BitmapPixels(HBITMAP bitmap);
 
