@@ -12,6 +12,8 @@
 // Without DISPLAY it says so and runs nothing; sizes larger than the screen
 // are skipped.
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -109,27 +111,6 @@ void BM_ShmGetImage(benchmark::State& state) {
 BENCHMARK(BM_ShmGetImage)->SCREEN_SIZES;
 BENCHMARK(BM_DisplayRead)->SCREEN_SIZES;
 BENCHMARK(BM_GrabWindowArea)->SCREEN_SIZES;
-
-// Console output plus the real time of each benchmark (the median when
-// repeated), for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.contains(name)) {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 // runs nothing; on a screen of another size it measures that screen.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <fstream>
@@ -87,26 +89,6 @@ void BM_TwoGrabWindowArea(benchmark::State& state) {
 BENCHMARK(BM_TwoGrabWindowArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureClick)->Unit(benchmark::kMillisecond);
 
-// Console output plus the real time of each benchmark (the median when
-// repeated), for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.contains(name)) {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 // scripts/with_x.sh), else on Qt's offscreen platform. Needs djpeg
 // (Debian's libjpeg-turbo-progs).
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -67,17 +69,6 @@ void BM_OpenFitSaveShow(benchmark::State& state) {
 
 BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_OpenFitSaveShow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 //     build/release/bench/save_bench [folder]
 // The folder defaults to the system's temporary folder.
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,26 +97,6 @@ BENCHMARK(BM_SingleWriteSynced)->DRAWING_SIZES;
 BENCHMARK(BM_SingleWriteRenamed)->DRAWING_SIZES;
 BENCHMARK(BM_SavePicture)->DRAWING_SIZES;
 
-// Console output plus the real time of each benchmark (the median when
-// repeated), for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.contains(name)) {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 }  // namespace
 
